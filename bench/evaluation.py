@@ -1,30 +1,42 @@
 #!/usr/bin/python3
 """The evaluation of a run written with numpy/scipy, timed beside bench_evaluation.
 
-Usage: /usr/bin/python3 bench/evaluation.py BUILD_DIR/bench/bench_evaluation
-Runs the C++ benchmark (JSON output), then the same steps here on one thread (read the
-recording, tone track of both channels, low-pass design, split smoothing, acceleration,
-distance, road power, gear ratio, air correction, torque), and prints both figures with their
-ratio. Needs Debian's python3-numpy and python3-scipy.
+Usage: /usr/bin/python3 bench/evaluation.py BUILD_DIR/bench/bench_evaluation [rounds]
+In each round (default 3) and for each case runs the C++ benchmark of that case (JSON
+output), then the same steps here on one thread (read the
+recording, tone track of both channels, or of the left one joined with the pulse conversion
+of the right one, low-pass design, split smoothing, acceleration, distance, road power, gear
+ratio, air correction, torque), interleaved, and prints the medians over the rounds with
+their ratio, so that a machine whose load changes meanwhile weighs on both alike. Needs
+Debian's python3-numpy and python3-scipy.
 """
 import os
+import sys
 import tempfile
 
 import numpy as np
 import scipy.io.wavfile
 import scipy.signal as ss
 
+from conversion import dig2v
 from tone_track import best_ms, cpp_times, report, tone_track
 
 
-def recording(fs):
-    n = int(fs * 60)
+def recording(fs, seconds, wheel):
+    n = int(fs * seconds)
     i = np.arange(n)
     rps = (3000 + 8000 * np.sqrt(i / n)) / 60
     phase = np.cumsum(2 * np.pi * 3 * rps / fs)
     s = 0.5 * np.sin(phase) + 0.2 * np.sin(2 * phase)
     rng = np.random.default_rng(42)
-    y = np.stack([s + rng.normal(0, 0.1, n), 0.8 * s + rng.normal(0, 0.1, n)], 1)
+    right = 0.2 * rng.normal(0, 0.1, n) if wheel else 0.8 * s + rng.normal(0, 0.1, n)
+    if wheel:
+        turns = np.floor(np.cumsum(rps / 6.32 / fs))
+        at = np.nonzero(np.diff(turns) > 0)[0] + 1
+        at = at[at + 4 <= n]
+        for k, amp in enumerate((0.6, 0.6, -0.6, -0.6)):
+            right[at + k] += amp
+    y = np.clip(np.stack([s + rng.normal(0, 0.1, n), right], 1), -0.99, 0.99)
     return np.clip(np.round(y * 32768), -32768, 32767).astype(np.int16)
 
 
@@ -33,13 +45,22 @@ def ext_diff(x):
     return np.concatenate([[2 * d[0] - d[1]], d])
 
 
-def evaluate(path, m=200, cw=0.5, A=0.75, fro=0.015, r=6.32, u=1.325, l=3, fl=1, T=20, p=1013):
+def evaluate(path, wheel, m=200, cw=0.5, A=0.75, fro=0.015, r=6.32, u=1.325, l=3, fl=1, T=20,
+             p=1013):
     fs, data = scipy.io.wavfile.read(path)
     Y = data / 32768.0
-    t, f = tone_track(Y, fs, 500, 16000, l)
-    v = f / l
-    rpm = v * 60
-    v = v * u / r
+    if wheel:
+        t_rpm, f = tone_track(Y[:, 0], fs, 500, 16000, l)
+        rps = f / l
+        t, v = dig2v(Y[:, 1], fs, u, 1)
+        if t[-1] > t_rpm.max():
+            t_rpm, rps = np.append(t_rpm, t[-1]), np.append(rps, rps[-1])
+        rpm = np.interp(t, t_rpm, rps, left=np.nan, right=np.nan) * 60
+    else:
+        t, f = tone_track(Y, fs, 500, 16000, l)
+        v = f / l
+        rpm = v * 60
+        v = v * u / r
     keep = ~np.isnan(rpm)
     t, v, rpm = t[keep], v[keep], rpm[keep]
     ii = int(np.argmax(v))
@@ -74,16 +95,26 @@ def evaluate(path, m=200, cw=0.5, A=0.75, fro=0.015, r=6.32, u=1.325, l=3, fl=1,
 
 
 def main():
-    cpp = cpp_times(__doc__)
-    rows = []
+    rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 3
+    cases = [(20, 0, 44100), (60, 0, 44100), (120, 0, 44100), (20, 1, 44100), (60, 1, 44100),
+             (120, 1, 44100), (60, 0, 48000)]
+    cpp = {c: [] for c in cases}
+    py = {c: [] for c in cases}
     with tempfile.TemporaryDirectory() as d:
-        for fs in (44100, 48000):
-            path = os.path.join(d, "run%d.wav" % fs)
-            scipy.io.wavfile.write(path, fs, recording(fs))
-            rows.append(("evaluation, cache miss, 60 s stereo at %d Hz" % fs,
-                         cpp["BM_EvaluationMiss/%d" % fs], best_ms(lambda: evaluate(path), 3)))
+        for seconds, wheel, fs in cases:
+            scipy.io.wavfile.write(os.path.join(d, "run%d_%d_%d.wav" % (seconds, wheel, fs)), fs,
+                                   recording(fs, seconds, wheel))
+        for _ in range(rounds):
+            for c in cases:
+                name = "BM_EvaluationMiss/%d/%d/%d" % c
+                cpp[c].append(cpp_times(__doc__, name + "$", 0.5)[name])
+                path = os.path.join(d, "run%d_%d_%d.wav" % c)
+                py[c].append(best_ms(lambda: evaluate(path, c[1]), 3))
+    rows = [("miss, %d s %s at %d Hz" % (c[0], "tone+wheel" if c[1] else "tone", c[2]),
+             float(np.median(cpp[c])), float(np.median(py[c]))) for c in cases]
     report(rows)
-    print("evaluation, cache hit: %.3f ms" % cpp["BM_EvaluationHit"])
+    print("medians of %d interleaved rounds" % rounds)
+    print("evaluation, cache hit: %.3f ms" % cpp_times(__doc__, "BM_EvaluationHit")["BM_EvaluationHit"])
 
 
 if __name__ == "__main__":
