@@ -128,8 +128,9 @@ std::optional<ListState> list_state(const TableKind& k) {
     if (!list) return std::nullopt;
     ListState s;
     s.kept = rt::get(Value(*list), "UserData");
-    if (s.kept.isCell())
-        for (const Value& row : s.kept.cells())
+    const Value& kept = s.kept;  // read in place: a writable view would copy every row
+    if (kept.isCell())
+        for (const Value& row : kept.cells())
             if (row.isChar()) s.raw.emplace_back(row.charData());
     const Value v = rt::get(Value(*list), "Value");
     if (v.isNumeric() && !v.isEmpty()) {
