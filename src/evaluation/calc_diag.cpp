@@ -121,11 +121,12 @@ void evaluate(const EditorCalls& editors) {
         cp.cut = shell::value_of("cut_File") == 1;
         const ChannelCalls calls = channel_calls(editors, st);
         // The editors take the whole recording (and the file is not held open while they
-        // wait for the user); without them each conversion reads its own channel.
+        // wait for the user); without them one pass over the file feeds every conversion.
         std::variant<sig::WavSource, sig::Recording> recording =
             cp.cut ? read_recording(rt::utf8(wavfile), st) : open_recording(rt::utf8(wavfile), st);
         if (const auto* source = std::get_if<sig::WavSource>(&recording)) {
-            run = channel_table(*source, cp, st, calls);
+            while_reading(rt::utf8(wavfile), st,
+                          [&] { run = channel_table(*source, cp, st, calls); });
         } else {
             sig::Recording& rec = std::get<sig::Recording>(recording);
             run = channel_table(std::move(rec.y), rec.Fs, cp, st, calls);
@@ -196,8 +197,9 @@ ChannelCalls channel_calls(const EditorCalls& editors, const shell::Strings& st)
         return wav2v(Y, FS, n, L, mr, Mr);
     };
     const Dig2vTexts texts{st.wait, st.wb_sdiag};
-    c.dig2v = [texts](Eigen::Index samples, const sig::SampleReader& read, double FS, double a,
-                      double b) { return dig2v(samples, read, FS, a, b, texts); };
+    c.dig2v = [texts](const std::vector<Eigen::Index>& edges, double FS, double a, double b) {
+        return dig2v(edges, FS, a, b, texts);
+    };
     const rt::Value stv = shell::to_value(st);
     const auto ch_value = [](const std::vector<int>& ch) {
         return rt::Value::row(std::vector<double>(ch.begin(), ch.end()));

@@ -11,6 +11,10 @@ namespace {
 
 std::string quoted(const std::string& file) { return "\"" + file + "\""; }
 
+std::string refusal(const std::string& file, const std::string& why, const shell::Strings& st) {
+    return quoted(file) + " " + rt::utf8(st.rec_refused) + " " + why;
+}
+
 sig::WavShapeCheck refusing(const std::string& file, const shell::Strings& st) {
     return
         [&file, &st](const sig::WavShape& shape) { rt::error(recording_refusal(file, shape, st)); };
@@ -44,18 +48,33 @@ std::string recording_refusal(const std::string& file, const sig::WavShape& shap
     else if (shape.frames == 0)
         why = rt::utf8(st.rec_no_frames);
     if (why.empty()) return why;
-    return quoted(file) + " " + rt::utf8(st.rec_refused) + " " + why;
+    return refusal(file, why, st);
+}
+
+void while_reading(const std::string& file, const shell::Strings& st,
+                   const std::function<void()>& read) {
+    try {
+        read();
+    } catch (const sig::WavUnreadable& e) {
+        using enum sig::WavUnreadable::Cause;
+        const std::u16string& why = e.cause() == NotAFile     ? st.rec_not_a_file
+                                    : e.cause() == CannotOpen ? st.rec_cannot_open
+                                                              : st.rec_read_failed;
+        throw rt::Error(refusal(file, rt::utf8(why), st));
+    }
 }
 
 sig::Recording read_recording(const std::string& file, const shell::Strings& st) {
-    sig::Recording rec = sig::wavread_recording(file, refusing(file, st));
+    sig::Recording rec;
+    while_reading(file, st, [&] { rec = sig::wavread_recording(file, refusing(file, st)); });
     accept(file, decoded(rec), st);
     return rec;
 }
 
 std::variant<sig::WavSource, sig::Recording> open_recording(const std::string& file,
                                                             const shell::Strings& st) {
-    std::variant<sig::WavSource, sig::Recording> r = sig::WavSource::open(file, refusing(file, st));
+    std::variant<sig::WavSource, sig::Recording> r;
+    while_reading(file, st, [&] { r = sig::WavSource::open(file, refusing(file, st)); });
     if (const auto* source = std::get_if<sig::WavSource>(&r))
         accept(file,
                {source->Fs, source->shape.channels, source->shape.frames, source->shape.expected},

@@ -2,6 +2,8 @@
 // played on the main window: dialogs, busy state, the result cache and the editors' road.
 #include "evaluation/calc_diag.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -10,6 +12,7 @@
 
 #include "diagram/diagram_fixture.h"
 #include "evaluation/curves.h"
+#include "evaluation/read_recording.h"
 #include "runtime/graphics/operations.h"
 #include "runtime/value/eigen.h"
 #include "runtime/value/num2str.h"
@@ -487,6 +490,49 @@ TEST_F(CalcDiag, RecordingsThatCannotBeEvaluatedAreRefusedBeforeAnyLargeAllocati
         std::getline(lines, line);
         EXPECT_EQ(line, "\"" + c.file + "\" " + refused + c.reason + "|00");
     }
+}
+
+// A recording cut short while its samples are read (to half, or to its header, after the
+// first stretch), or a name that gives a pipe, is refused naming the file and the cause; the
+// run is dropped and nothing is cached.
+TEST_F(CalcDiag, ARecordingCutShortWhileItIsReadIsRefusedAndNothingIsCached) {
+    namespace fs = std::filesystem;
+    const std::string refused = "\"run.wav\" kann nicht ausgewertet werden: ";
+    write_tone("run.wav", 20);  // 176,400 frames: six stretches of the read
+    const std::uintmax_t size = fs::file_size("run.wav");
+    for (const std::uintmax_t keep : {size / 2, std::uintmax_t(44)}) {
+        write_tone("run.wav", 20);
+        type("wav_file", "run.wav");
+        bool cut = false;
+        const std::size_t before = errors();
+        {
+            const testsupport::ReadWatch watch([&](int fid, std::size_t bytes) {
+                if (!cut && bytes >= 65536 && rt::filename(fid).ends_with("run.wav")) {
+                    fs::resize_file("run.wav", keep);
+                    cut = true;
+                }
+            });
+            dialogs_.expectError();
+            calculate();
+        }
+        ASSERT_TRUE(cut) << keep;
+        ASSERT_EQ(errors(), before + 1) << keep;
+        EXPECT_EQ(dialogs_.shown().back().text,
+                  refused + "Die Datei wurde während des Lesens kürzer oder unlesbar.");
+        EXPECT_EQ(cache_lines(), 0u);
+        EXPECT_EQ(runs(), 0u);
+        expect_ready();
+    }
+    ASSERT_EQ(::mkfifo("pipe.wav", 0600), 0);
+    type("wav_file", "pipe.wav");
+    dialogs_.expectError();
+    calculate();
+    ASSERT_EQ(errors(), 3u);
+    EXPECT_EQ(dialogs_.shown().back().text,
+              "\"pipe.wav\" kann nicht ausgewertet werden: Unter dem Namen liegt keine Datei, "
+              "sondern etwa ein Ordner oder eine Pipe.");
+    EXPECT_EQ(cache_lines(), 0u);
+    expect_ready();
 }
 
 // A file that ends inside its data chunk is evaluated from the samples it holds, and the user

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <map>
 #include <type_traits>
+#include <utility>
 
 #include "runtime/dispatch/error.h"
 #include "runtime/fileio/regular_file.h"
@@ -29,6 +30,19 @@ struct OpenFile {
 std::map<int, OpenFile>& table() {
     static std::map<int, OpenFile> files;
     return files;
+}
+
+ReadObserver& observer() {
+    static ReadObserver o;
+    return o;
+}
+
+// Reads through the C library's buffer and tells the observer what came back.
+std::size_t readBytes(int fid, OpenFile& f, void* out, std::size_t count) {
+    const std::size_t got = std::fread(out, 1, count, f.fp);
+    if (got < count) f.eof = true;
+    if (observer()) observer()(fid, got);
+    return got;
 }
 
 OpenFile& get(int fid) {
@@ -267,21 +281,18 @@ void encode(double x, Precision p, unsigned char* b) {
 }
 
 // Reads up to count values in blocks; a short read sets the end-of-file flag.
-std::size_t readValues(OpenFile& f, double* out, std::size_t count, Precision p) {
+std::size_t readValues(int fid, OpenFile& f, double* out, std::size_t count, Precision p) {
     const std::size_t w = precisionBytes(p);
     constexpr std::size_t block = 1 << 16;
     std::vector<unsigned char> buf(std::min(count, block) * w);
     std::size_t done = 0;
     while (done < count) {
         std::size_t want = std::min(count - done, block);
-        std::size_t got = std::fread(buf.data(), 1, want * w, f.fp);
+        std::size_t got = readBytes(fid, f, buf.data(), want * w);
         std::size_t values = got / w;
         decodeFrames(buf.data(), values, 1, p, out + done, 0);
         done += values;
-        if (got < want * w) {
-            f.eof = true;
-            break;
-        }
+        if (got < want * w) break;
     }
     return done;
 }
@@ -395,15 +406,14 @@ bool isOpen(int fid) { return table().count(fid) != 0; }
 std::string filename(int fid) { return get(fid).name; }
 
 std::size_t freadInto(int fid, double* out, std::size_t count, Precision p) {
-    return readValues(get(fid), out, count, p);
+    return readValues(fid, get(fid), out, count, p);
 }
 
 std::size_t freadBytes(int fid, void* out, std::size_t count) {
-    OpenFile& f = get(fid);
-    const std::size_t got = std::fread(out, 1, count, f.fp);
-    if (got < count) f.eof = true;
-    return got;
+    return readBytes(fid, get(fid), out, count);
 }
+
+ReadObserver setReadObserver(ReadObserver o) { return std::exchange(observer(), std::move(o)); }
 
 std::vector<double> fread(int fid, std::size_t count, Precision p) {
     OpenFile& f = get(fid);
@@ -413,12 +423,12 @@ std::vector<double> fread(int fid, std::size_t count, Precision p) {
     std::size_t hint = rem < 0 ? std::min<std::size_t>(count, 1 << 16)
                                : std::min<std::size_t>(count, static_cast<std::size_t>(rem) / w);
     std::vector<double> out(hint);
-    std::size_t done = readValues(f, out.data(), hint, p);
+    std::size_t done = readValues(fid, f, out.data(), hint, p);
     while (done == out.size() && done < count && !f.eof) {
         // Past the size we knew of: read on in blocks until the end shows.
         std::size_t step = std::min<std::size_t>(count - done, 1 << 16);
         out.resize(done + step);
-        done += readValues(f, out.data() + done, step, p);
+        done += readValues(fid, f, out.data() + done, step, p);
     }
     out.resize(done);
     return out;

@@ -8,6 +8,7 @@
 #include <Eigen/Dense>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -54,6 +55,12 @@ std::size_t freadInto(int fid, double* out, std::size_t count, Precision p);
 // Reads up to `count` bytes as they stand in the file; returns how many were read. Same
 // end-of-file rule as fread.
 std::size_t freadBytes(int fid, void* out, std::size_t count);
+
+// Sees every read of an open file: its id and the bytes the read gave, after the read (for
+// counting what a task reads, or acting between two reads). One observer at a time; an
+// empty one, the default, is none. Returns the previous one.
+using ReadObserver = std::function<void(int fid, std::size_t bytes)>;
+ReadObserver setReadObserver(ReadObserver observer);
 // Decodes `frames` frames of `channels` interleaved values of type p into one column per
 // channel, column c starting at out + c * column, as (value + offset) * scale; scale 1 and
 // offset 0 store the values exactly as read.
