@@ -492,6 +492,20 @@ TEST_F(CalcDiag, RecordingsThatCannotBeEvaluatedAreRefusedBeforeAnyLargeAllocati
     }
 }
 
+// The limits are rates a run is evaluated at: a tone recorded at exactly 1 kHz or 384 kHz
+// draws its run.
+TEST_F(CalcDiag, RecordingsAtTheLimitRatesAreEvaluated) {
+    for (double fs : {evaluation::kLowestRate, evaluation::kHighestRate}) {
+        const std::string file = std::to_string(int(fs)) + ".wav";
+        write_tone(file, 2, fs);
+        type("wav_file", file);
+        const std::size_t before = runs();
+        calculate();
+        ASSERT_EQ(errors(), 0u) << fs << ": " << dialogs_.shown().back().text;
+        EXPECT_EQ(runs(), before + 1) << fs;
+    }
+}
+
 // A recording cut short while its samples are read (to half, or to its header, after the
 // first stretch), or a name that gives a pipe, is refused naming the file and the cause; the
 // run is dropped and nothing is cached.
