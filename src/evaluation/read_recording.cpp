@@ -4,6 +4,7 @@
 #include "runtime/host.h"
 #include "runtime/value/num2str.h"
 #include "runtime/value/value.h"
+#include "shell/file_reasons.h"
 
 namespace evaluation {
 
@@ -56,10 +57,9 @@ void while_reading(const std::string& file, const shell::Strings& st,
     try {
         read();
     } catch (const sig::WavUnreadable& e) {
-        using enum sig::WavUnreadable::Cause;
-        const std::u16string& why = e.cause() == NotAFile     ? st.rec_not_a_file
-                                    : e.cause() == CannotOpen ? st.rec_cannot_open
-                                                              : st.rec_read_failed;
+        std::u16string why = st.rec_read_failed;
+        if (e.cause() == sig::WavUnreadable::Cause::CannotOpen)
+            why = e.systemError() ? shell::system_reason(st, e.systemError()) : st.save_not_a_file;
         throw rt::Error(refusal(file, rt::utf8(why), st));
     }
 }

@@ -136,8 +136,6 @@ struct Strings {
     std::u16string rec_no_frames;    // a reason
     std::u16string rec_cut_short;    // follows the recording's name
     std::u16string rec_frames;       // "expected / read" counts follow it
-    std::u16string rec_not_a_file;   // a reason: a folder, pipe or device bears the name
-    std::u16string rec_cannot_open;  // a reason: the system refused to open it
     std::u16string rec_read_failed;  // a reason: cut short or unreadable while it was read
     // Saves refused: the reason on the line after write_failed or tab_write_failed.
     std::u16string save_no_file;     // the name gives a folder ("sub/")

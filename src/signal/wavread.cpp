@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 
 #include "runtime/dispatch/error.h"
 #include "runtime/fileio/file_io.h"
@@ -122,14 +121,9 @@ int open_wav(std::string file) {
     std::size_t dot = file.rfind('.');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) file += ".wav";
     rt::OpenResult r = rt::fopen(file, "rb", "l");
-    if (r.fid >= 0) return r.fid;
-    std::error_code ec;
-    const auto type = std::filesystem::status(file, ec).type();
-    const bool file_there = !ec && type != std::filesystem::file_type::not_found;
-    throw WavUnreadable(file_there && type != std::filesystem::file_type::regular
-                            ? WavUnreadable::Cause::NotAFile
-                            : WavUnreadable::Cause::CannotOpen,
-                        "Cannot open file.");
+    if (r.fid < 0)
+        throw WavUnreadable(WavUnreadable::Cause::CannotOpen, "Cannot open file.", r.error);
+    return r.fid;
 }
 
 // The samples are no longer where the walk found them: the file was cut short or replaced.

@@ -118,19 +118,21 @@ struct WavLayout {
 // A recording whose file could not be opened, or no longer gave the samples its header
 // announced while they were read (cut short or replaced meanwhile). what() is the reader's
 // own message ("Cannot open file.", "Error reading PCM file format."); callers that speak to
-// a user say cause() in their words.
+// a user say why in their words.
 class WavUnreadable : public rt::Error {
 public:
     enum class Cause {
-        NotAFile,    // a folder, FIFO or device bears the name
-        CannotOpen,  // the system's refusal (no permission, gone)
+        CannotOpen,  // systemError() says why; 0: a FIFO or device bears the name
         ReadFailed,  // a read or seek inside the samples came up short
     };
-    WavUnreadable(Cause cause, const std::string& message) : Error(message), cause_(cause) {}
+    WavUnreadable(Cause cause, const std::string& message, int systemError = 0)
+        : Error(message), cause_(cause), systemError_(systemError) {}
     Cause cause() const { return cause_; }
+    int systemError() const { return systemError_; }
 
 private:
     Cause cause_;
+    int systemError_;
 };
 
 // A recording's samples read from its file as they are wanted, scaled as wavread scales them,

@@ -543,8 +543,8 @@ TEST_F(CalcDiag, ARecordingCutShortWhileItIsReadIsRefusedAndNothingIsCached) {
     calculate();
     ASSERT_EQ(errors(), 3u);
     EXPECT_EQ(dialogs_.shown().back().text,
-              "\"pipe.wav\" kann nicht ausgewertet werden: Unter dem Namen liegt keine Datei, "
-              "sondern etwa ein Ordner oder eine Pipe.");
+              "\"pipe.wav\" kann nicht ausgewertet werden: Unter diesem Namen gibt es schon etwas "
+              "anderes als eine Datei, etwa einen Ordner.");
     EXPECT_EQ(cache_lines(), 0u);
     expect_ready();
 }

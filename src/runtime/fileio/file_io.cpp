@@ -298,7 +298,7 @@ std::size_t readValues(int fid, OpenFile& f, double* out, std::size_t count, Pre
 }
 
 // Opens without blocking on a FIFO that has no reader; a folder is refused.
-int openForWriting(const std::string& name, char kind, bool plus, std::string& why) {
+int openForWriting(const std::string& name, char kind, bool plus, std::string& why, int* error) {
     int flags = (plus ? O_RDWR : O_WRONLY) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
     if (kind == 'r') flags = O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
     if (kind == 'w') flags |= O_CREAT | O_TRUNC;
@@ -312,6 +312,7 @@ int openForWriting(const std::string& name, char kind, bool plus, std::string& w
     if (err == 0) return fd;
     if (fd >= 0) ::close(fd);
     why = std::strerror(err);
+    *error = err;
     return -1;
 }
 
@@ -374,10 +375,11 @@ OpenResult fopen(const std::string& name, const std::string& permission,
         return r;
     }
     std::string why;
-    const int fd =
-        writes ? openForWriting(name, permission[0], plus, why) : openRegularFile(name, why);
+    const int fd = writes ? openForWriting(name, permission[0], plus, why, &r.error)
+                          : openRegularFile(name, why, &r.error);
     std::FILE* fp = fd >= 0 ? ::fdopen(fd, mode.c_str()) : nullptr;
     if (fd >= 0 && !fp) {
+        r.error = errno;
         why = std::strerror(errno);
         ::close(fd);
     }

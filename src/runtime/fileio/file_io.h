@@ -26,6 +26,10 @@ std::size_t precisionBytes(Precision p);
 struct OpenResult {
     int fid = -1;         // >= 3 when open, -1 on failure
     std::string message;  // empty when open, else why not
+    // The system's error number when the file could not be opened (EISDIR for a folder);
+    // 0 otherwise: open, a refused permission or machine format, or a FIFO or device bearing
+    // the name of a file to read.
+    int error = 0;
 };
 
 // fopen(name, permission, machine format). Permissions "r", "w", "a", "r+", "w+", "a+",

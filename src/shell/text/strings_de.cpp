@@ -136,9 +136,6 @@ const Strings& german_table() {
         .rec_no_frames = u"Die Datei enthält keine Abtastwerte.",
         .rec_cut_short = u"ist abgeschnitten; verwendet werden nur die vorhandenen Abtastwerte.",
         .rec_frames = u"Abtastwerte je Kanal erwartet / gelesen:",
-        .rec_not_a_file =
-            u"Unter dem Namen liegt keine Datei, sondern etwa ein Ordner oder eine Pipe.",
-        .rec_cannot_open = u"Die Datei lässt sich nicht zum Lesen öffnen.",
         .rec_read_failed = u"Die Datei wurde während des Lesens kürzer oder unlesbar.",
         .save_no_file = u"Der Name gibt einen Ordner an, keine Datei.",
         .save_read_only = u"Die Datei ist schreibgeschützt.",

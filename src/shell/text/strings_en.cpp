@@ -127,8 +127,6 @@ const Strings& english_table() {
         .rec_no_frames = u"the file holds no samples.",
         .rec_cut_short = u"is cut short; only the samples present are used.",
         .rec_frames = u"Samples per channel expected / read:",
-        .rec_not_a_file = u"the name gives no file but a folder, pipe or the like.",
-        .rec_cannot_open = u"the file cannot be opened for reading.",
         .rec_read_failed = u"the file became shorter or unreadable while it was read.",
         .save_no_file = u"The name gives a folder, not a file.",
         .save_read_only = u"The file is read-only.",

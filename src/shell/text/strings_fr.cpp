@@ -137,8 +137,6 @@ const Strings& french_table() {
         .rec_no_frames = u"le fichier ne contient aucun échantillon.",
         .rec_cut_short = u"est tronqué ; seuls les échantillons présents sont utilisés.",
         .rec_frames = u"Échantillons par canal attendus / lus :",
-        .rec_not_a_file = u"ce nom ne désigne pas un fichier mais un dossier, un tube ou autre.",
-        .rec_cannot_open = u"le fichier ne peut pas être ouvert en lecture.",
         .rec_read_failed =
             u"le fichier a été raccourci ou est devenu illisible pendant la lecture.",
         .save_no_file = u"Le nom désigne un dossier, pas un fichier.",
