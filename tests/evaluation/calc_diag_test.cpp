@@ -208,16 +208,39 @@ TEST(CalcDiagSteps, AxesChoiceHandsRowsAndColumns) {
     EXPECT_FALSE(testsupport::errorOf([&] { evaluation::axes_choice(c, 1, 12); }).empty());
 }
 
-// An alternator tone (3 signals per revolution) rising from 3000 to 9000 1/min.
-void write_tone(const std::string& file, double seconds = 4, double fs = 8820, double top = 9000) {
+constexpr double kPi = 3.141592653589793;
+
+// An alternator tone (3 signals per revolution) rising from 3000 to `top` 1/min, and its
+// phase at each sample.
+Eigen::VectorXd tone(double seconds, double fs, double top, Eigen::VectorXd* phases = nullptr) {
     const auto n = static_cast<Eigen::Index>(seconds * fs);
-    Eigen::MatrixXd y(n, 1);
+    Eigen::VectorXd y(n);
+    if (phases) phases->resize(n);
     double phase = 0;
     for (Eigen::Index i = 0; i < n; ++i) {
         const double rpm = 3000 + (top - 3000) * double(i) / double(n);
-        phase += 2 * 3.141592653589793 * rpm / 60 * 3 / fs;
-        y(i, 0) = 0.5 * std::sin(phase);
+        phase += 2 * kPi * rpm / 60 * 3 / fs;
+        y(i) = 0.5 * std::sin(phase);
+        if (phases) (*phases)(i) = phase;
     }
+    return y;
+}
+
+void write_tone(const std::string& file, double seconds = 4, double fs = 8820, double top = 9000) {
+    sig::wavwrite(tone(seconds, fs, top), fs, 16, file);
+}
+
+// The tone of write_tone on the left channel; on the right one pulse per wheel revolution at a
+// gear ratio of 6, or nothing (as on the demo recording).
+void write_stereo(const std::string& file, bool wheel_pulses) {
+    const double fs = 8820;
+    Eigen::VectorXd phase;
+    Eigen::MatrixXd y = Eigen::MatrixXd::Zero(static_cast<Eigen::Index>(4 * fs), 2);
+    y.col(0) = tone(4, fs, 9000, &phase);
+    const double per_wheel_turn = 2 * kPi * 3 * 6;
+    for (Eigen::Index i = 1; wheel_pulses && i + 4 < y.rows(); ++i)
+        if (std::floor(phase(i) / per_wheel_turn) > std::floor(phase(i - 1) / per_wheel_turn))
+            y.block(i, 1, 4, 1) << 0.4, 0.7, -0.7, -0.4;
     sig::wavwrite(y, fs, 16, file);
 }
 
@@ -388,6 +411,54 @@ TEST_F(CalcDiag, EachKeyValueChangedAloneConvertsAgainAndNoOtherFieldDoes) {
         }
     }
     expect_ready();
+}
+
+// Parameters whose number texts run together alike are two keys: a tire circumference of 1.3
+// beside 25 signals per revolution and 1.32 beside 5 both read "1.325", a drum circumference
+// of 0.9321 beside 11 sensors and 0.93211 beside 1 both "0.932111". In one session each of a
+// pair converts on its own and draws the curve that a fresh start draws.
+TEST_F(CalcDiag, ParametersWhoseTextsRunTogetherAreConvertedEachOnTheirOwn) {
+    write_stereo("run.wav", true);
+    struct Set {
+        const char* a;
+        const char* b;
+    };
+    const struct {
+        const char* tags[2];
+        Set first, second;
+    } pairs[] = {{{"wheel_perim", "lima"}, {"1.3", "25"}, {"1.32", "5"}},
+                 {{"cylin_perim", "wheel_sens"}, {"0.9321", "11"}, {"0.93211", "1"}}};
+    // The alternator beside the wheel sensors, over an rpm band that holds the tone for each
+    // count of signals per revolution above.
+    const auto fresh = [&] {
+        start();
+        shell::set_tagged("cut_File", "Value", Value(0.0));
+        type("wav_file", "run.wav");
+        type("min_rpm", "300");
+        type("max_rpm", "10000");
+        choose("popup_sig_ch2", 2);
+    };
+    const auto curve = [&](const auto& pair, const Set& set) {
+        type(pair.tags[0], set.a);
+        type(pair.tags[1], set.b);
+        calculate();
+        const std::vector<rt::Handle> drawn = tagged_from(u"Diag");
+        return drawn.empty() ? std::vector<double>{} : rt::get(Value(drawn[0]), "YData").real();
+    };
+    for (const auto& pair : pairs) {
+        SCOPED_TRACE(pair.tags[0]);
+        fresh();
+        const std::vector<double> first = curve(pair, pair.first);
+        const std::vector<double> second = curve(pair, pair.second);
+        EXPECT_EQ(cache_lines(), 4u);
+        ASSERT_GT(first.size(), 10u);
+        EXPECT_NE(first, second);
+        fresh();
+        EXPECT_EQ(curve(pair, pair.second), second);
+        fresh();
+        EXPECT_EQ(curve(pair, pair.first), first);
+    }
+    EXPECT_EQ(errors(), 0u);
 }
 
 // The editors are reached by name: a cancelling one ends the evaluation with nothing cached.
