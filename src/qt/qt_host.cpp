@@ -258,7 +258,7 @@ void QtHost::reportError(const std::string& message) {
     reportCallbackError(message);
     if (frames_.back().errorShown) return;  // the callback's own dialog told the user
     try {
-        dialogs_->callbackError(message, defaultErrorTitle());
+        dialogs_->callbackError(dialogText(message), defaultErrorTitle());
     } catch (const std::exception& e) {
         reportCallbackError(e.what());
     }

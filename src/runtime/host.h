@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -107,6 +108,14 @@ public:
 Host& host();
 // Installs `h` (nullptr restores the headless host); returns the previous one. Not owned.
 Host* setHost(Host* h);
+
+// A text as a dialog shows it: at most kDialogChars characters on at most kDialogLines lines,
+// cut where it goes beyond and ended with "…" there. The dialogs below and the run-time's
+// report of a callback's error pass their texts and titles through it, so that no value,
+// however large, makes a dialog that the screen cannot hold or that takes long to lay out.
+inline constexpr std::size_t kDialogChars = 1000;
+inline constexpr std::size_t kDialogLines = 20;
+std::string dialogText(const std::string& utf8);
 
 // The dialogs of the installed host, in the forms the system calls them.
 std::optional<FileChoice> uigetfile(const std::vector<FileFilter>& filters,
