@@ -144,8 +144,7 @@ void evaluate(const EditorCalls& editors) {
     Physics ph;
     ph.m = par.num(m), ph.cw = par.num(cw), ph.u = par.num(u), ph.fl = par.num(fl);
     ph.J = par.num(J), ph.ur = par.num(ur), ph.A = par.num(A), ph.T = par.num(T);
-    ph.p = par.num(P);
-    if (!par[fro].isEmpty()) ph.fro = par.num(fro);
+    ph.p = par.num(P), ph.fro = par.num(fro);
     ph.cutvmax = par.num(cutvmax) == 1;
     ph.drum =
         drum_on_a_channel(static_cast<int>(par.num(sig_ch1)), static_cast<int>(par.num(sig_ch2)));

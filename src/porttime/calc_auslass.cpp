@@ -48,10 +48,9 @@ constexpr Field kStroke{"Stroke", "Stroke"}, kRod{"Rod", "Rod"}, kRpm{"RPM", "Ta
 
 // The field's number as typed; refused when it holds none.
 double number(const Field& f) {
-    const Value v = rt::str2num(shell::get_tagged(f.tag, "String"));
-    if (v.numel() != 1 || v.isComplex() || !std::isfinite(v.scalar()))
-        refuse(f, "must be a number.");
-    return v.scalar();
+    const std::optional<double> v = rt::oneNumber(rt::str2num(shell::get_tagged(f.tag, "String")));
+    if (!v) refuse(f, "must be a number.");
+    return *v;
 }
 
 // The cosine of the crank angle at which the crown is `height` above bottom dead centre.

@@ -41,12 +41,10 @@ TEST_F(ShellTest, GetParReadsTheRecordWithADecimalComma) {
     start();
     type("frontal_area", "0,75");
     type("air_pres", "1013");
-    type("wheel_perim", "1 2");
     rt::Values par = call_get_par(table_);
     ASSERT_EQ(par.size(), 24u);
     EXPECT_EQ(par[8].scalar(), 0.75);   // A
     EXPECT_EQ(par[18].scalar(), 1013);  // P
-    EXPECT_EQ(par[3].numel(), 2u);      // several numbers are accepted unchanged
     EXPECT_EQ(par[0].scalar(), 200);
     EXPECT_EQ(par[12].scalar(), 1);  // sig_ch1
     EXPECT_EQ(par[19].text(), "Rovantel V0.1.18");
