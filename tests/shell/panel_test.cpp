@@ -426,6 +426,9 @@ TEST_F(ShellTest, AValueItsFieldCannotTakeIsRefusedInTheBuildsLanguageAndLaterLo
                  {"wav_kom", rt::Value(2.0), " (0-1)"},
                  {"cutvmax", rt::Value(), " (0-1)"},
                  {"m", rt::Value("200"), ""},
+                 {"m", rt::Value::row(std::vector<double>(65535, 200)), ""},
+                 {"u", rt::Value::matrix(2, 1, {1.3, 1.9}), ""},
+                 {"T", rt::Value(), ""},
                  {"tit", rt::Value(3.0), ""},
                  {"wavfile", rt::Value::charMatrix(std::vector<std::string>{"a", "b"}), ""}};
     for (const auto& [name, value, rows] : cases) {
