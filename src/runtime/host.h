@@ -123,6 +123,11 @@ void errordlg(const std::string& text, const std::string& title = "");
 // Returns at once. The empty title stands for defaultWarningTitle().
 void warndlg(const std::string& text, const std::string& title = "");
 
+// The program's own name ("rovantel", "kelvora"), which the files it writes give as their
+// maker; "" until set.
+void setProgramName(const std::string& name);
+const std::string& programName();
+
 // The language of the build ("de", "fr", "en"; "en" until set): the run-time's own texts
 // follow it.
 void setUiLanguage(const std::string& code);

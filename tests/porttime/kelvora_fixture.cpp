@@ -28,6 +28,8 @@ void KelvoraTest::SetUp() {
     fs::create_directories(dir_);
     fs::current_path(dir_);
     rt::graphics().reset();
+    // As the program's start routine does.
+    rt::setProgramName(porttime::kProgramName);
     host_ = std::make_unique<rt::QtHost>();
     host_->setDialogs(&dialogs_);
     table_ = porttime::kelvora_function_table();
@@ -39,6 +41,7 @@ void KelvoraTest::SetUp() {
 
 void KelvoraTest::TearDown() {
     rt::graphics().reset();
+    rt::setProgramName("");
     rt::setHost(previous_);
     host_.reset();
     fs::current_path(home_);
