@@ -88,6 +88,12 @@ public:
     virtual ~Host() = default;
 
     virtual ScreenInfo screen() const = 0;
+    // The room in pixels {width, height} for a window's own area on `screen` (the object
+    // model's, which a test may fix): the screen less the desktop's panels and the frame
+    // that the window manager puts around a window. Without a desktop, the whole screen.
+    virtual std::array<double, 2> windowRoom(const ScreenInfo& screen) const {
+        return {screen.width, screen.height};
+    }
     virtual TextMetrics measureText(const std::string& text, const FontSpec& font) const = 0;
     virtual Dialogs& dialogs() = 0;
 
