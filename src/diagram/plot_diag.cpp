@@ -94,8 +94,7 @@ Window open_window(const std::u16string& figname, int vx, int vy, double k,
                             {"Name", figname},
                             {"Units", "pixels"},
                             {"Position", {0.05 * wd, 0.05 * ht, 0.9 * wd, 0.9 * ht}}});
-    w.ad = rt::makeAxes(w.fig,
-                        {{"Tag", u"DiagAxes" + figname}, {"Position", {0.35, 0.12, 0.58, 0.78}}});
+    w.ad = rt::makeAxes(w.fig, {{"Tag", u"DiagAxes" + figname}, {"Position", kDiagramAxes}});
     rt::hold("on");
     const std::u16string f = num(w.fig);
     const struct {

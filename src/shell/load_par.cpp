@@ -10,6 +10,7 @@
 #include "shell/adj_par.h"
 #include "shell/axis_choices.h"
 #include "shell/channel_lists.h"
+#include "shell/file_reasons.h"
 #include "shell/panel.h"
 #include "shell/strings.h"
 
@@ -32,6 +33,8 @@ void load_par(const std::optional<std::string>& file) {
     std::vector<rt::NamedValue> loaded;
     try {
         loaded = rt::load(path);
+    } catch (const rt::LoadError& e) {
+        rt::error(named + rt::utf8(st.par_unreadable) + "\n" + rt::utf8(load_reason(st, e)));
     } catch (const rt::Error& e) {
         rt::error(named + rt::utf8(st.par_unreadable) + "\n" + e.what());
     }

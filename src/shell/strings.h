@@ -142,8 +142,23 @@ struct Strings {
     std::u16string save_dir_locked;  // the folder is read-only
     std::u16string save_disk_full;   // no room left on the disk
     std::u16string save_not_a_file;  // a folder or the like bears the name
-    std::u16string mean_no_common;   // the ticked runs share no x range for their mean
-    std::u16string write_failed;     // follows a file's name; the reason follows it
+    // Why a parameter file could not be read: reasons, each a sentence.
+    std::u16string file_not_ours;     // not in the format of the program's parameter files
+    std::u16string file_newer;        // a later version of that format
+    std::u16string file_cut_short;    // damaged: it ends before its contents do
+    std::u16string file_checksum;     // damaged: its checksum does not match
+    std::u16string file_bad_content;  // damaged: impossible contents
+    // What the system reports when a file cannot be opened, read or written: reasons.
+    std::u16string sys_missing;       // no such file or folder
+    std::u16string sys_not_folder;    // a part of the path is no folder
+    std::u16string sys_denied;        // no permission
+    std::u16string sys_read_only_fs;  // the file system is mounted read-only
+    std::u16string sys_name_long;     // the name is too long
+    std::u16string sys_links;         // too many symbolic links
+    std::u16string sys_io;            // the disk reports an input/output error
+    std::u16string sys_other;         // any other: "%d" is the system's error number
+    std::u16string mean_no_common;    // the ticked runs share no x range for their mean
+    std::u16string write_failed;      // follows a file's name; the reason follows it
 };
 
 // The three tables. Each executable selects one as its text_table(); the others are

@@ -142,6 +142,19 @@ const Strings& german_table() {
         .save_disk_full = u"Auf dem Datenträger ist kein Platz mehr frei.",
         .save_not_a_file =
             u"Unter diesem Namen gibt es schon etwas anderes als eine Datei, etwa einen Ordner.",
+        .file_not_ours = u"Die Datei hat nicht das Format der Parameterdateien dieses Programms.",
+        .file_newer = u"Die Datei hat ein neueres Format, das dieses Programm nicht lesen kann.",
+        .file_cut_short = u"Die Datei ist beschädigt: Sie ist abgeschnitten.",
+        .file_checksum = u"Die Datei ist beschädigt: Ihre Prüfsumme stimmt nicht.",
+        .file_bad_content = u"Die Datei ist beschädigt: Ihr Inhalt ist ungültig.",
+        .sys_missing = u"Die Datei oder ihr Ordner existiert nicht.",
+        .sys_not_folder = u"Ein Teil des Pfades ist kein Ordner.",
+        .sys_denied = u"Der Zugriff wurde verweigert.",
+        .sys_read_only_fs = u"Das Dateisystem ist schreibgeschützt.",
+        .sys_name_long = u"Der Name ist zu lang.",
+        .sys_links = u"Der Pfad enthält zu viele symbolische Verknüpfungen.",
+        .sys_io = u"Der Datenträger meldet einen Ein-/Ausgabefehler.",
+        .sys_other = u"Das Betriebssystem meldet den Fehler Nr. %d.",
         .mean_no_common =
             u"Die angehakten Läufe haben keinen gemeinsamen x-Bereich; es gibt "
             u"kein Mittel.",

@@ -143,6 +143,20 @@ const Strings& french_table() {
         .save_disk_full = u"Il n'y a plus de place sur le disque.",
         .save_not_a_file =
             u"Ce nom est déjà pris par autre chose qu'un fichier, un dossier par exemple.",
+        .file_not_ours =
+            u"Le fichier n'a pas le format des fichiers de paramètres de ce programme.",
+        .file_newer = u"Le fichier a un format plus récent que ce programme ne sait pas lire.",
+        .file_cut_short = u"Le fichier est endommagé : il est tronqué.",
+        .file_checksum = u"Le fichier est endommagé : sa somme de contrôle ne correspond pas.",
+        .file_bad_content = u"Le fichier est endommagé : son contenu n'est pas valide.",
+        .sys_missing = u"Le fichier ou son dossier n'existe pas.",
+        .sys_not_folder = u"Une partie du chemin n'est pas un dossier.",
+        .sys_denied = u"L'accès a été refusé.",
+        .sys_read_only_fs = u"Le système de fichiers est en lecture seule.",
+        .sys_name_long = u"Le nom est trop long.",
+        .sys_links = u"Le chemin contient trop de liens symboliques.",
+        .sys_io = u"Le support signale une erreur d'entrée/sortie.",
+        .sys_other = u"Le système d'exploitation signale l'erreur n° %d.",
         .mean_no_common =
             u"Les essais cochés n'ont aucune plage x en commun ; il n'y a pas de moyenne.",
         .write_failed = u"n'a pas pu être écrit ; un fichier existant reste inchangé.",
