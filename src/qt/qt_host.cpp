@@ -18,6 +18,7 @@
 #include "qt/qt_dialogs.h"
 #include "qt/raster_output.h"
 #include "qt/scene_from_model.h"
+#include "qt/window_fit.h"
 #include "runtime/dispatch/error.h"
 
 namespace rt {
@@ -173,6 +174,13 @@ ScreenInfo QtHost::screen() const {
         info.pixelsPerInch = s->logicalDotsPerInchY();
     }
     return info;
+}
+
+std::array<double, 2> QtHost::windowRoom(const ScreenInfo& screen) const {
+    const QSize primary(static_cast<int>(screen.width), static_cast<int>(screen.height));
+    const QRect room = screenRoom(nullptr, QRect(QPoint(0, 0), primary), primary).inner();
+    return {static_cast<double>(std::max(room.width(), 1)),
+            static_cast<double>(std::max(room.height(), 1))};
 }
 
 TextMetrics QtHost::measureText(const std::string& text, const FontSpec& font) const {

@@ -75,6 +75,11 @@ Host*& installed() {
     return h;
 }
 
+std::string& program() {
+    static std::string name;
+    return name;
+}
+
 std::string& language() {
     static std::string code = "en";
     return code;
@@ -134,6 +139,10 @@ void warndlg(const std::string& text, const std::string& title) {
     host().dialogs().warning(dialogText(text),
                              title.empty() ? defaultWarningTitle() : dialogText(title));
 }
+
+void setProgramName(const std::string& name) { program() = name; }
+
+const std::string& programName() { return program(); }
 
 void setUiLanguage(const std::string& code) { language() = code.empty() ? "en" : code; }
 

@@ -89,6 +89,12 @@ public:
     virtual ~Host() = default;
 
     virtual ScreenInfo screen() const = 0;
+    // The room in pixels {width, height} for a window's own area on `screen` (the object
+    // model's, which a test may fix): the screen less the desktop's panels and the frame
+    // that the window manager puts around a window. Without a desktop, the whole screen.
+    virtual std::array<double, 2> windowRoom(const ScreenInfo& screen) const {
+        return {screen.width, screen.height};
+    }
     virtual TextMetrics measureText(const std::string& text, const FontSpec& font) const = 0;
     virtual Dialogs& dialogs() = 0;
 
@@ -131,6 +137,11 @@ std::optional<Rgb> uisetcolor(const Rgb& initial);
 void errordlg(const std::string& text, const std::string& title = "");
 // Returns at once. The empty title stands for defaultWarningTitle().
 void warndlg(const std::string& text, const std::string& title = "");
+
+// The program's own name ("rovantel", "kelvora"), which the files it writes give as their
+// maker; "" until set.
+void setProgramName(const std::string& name);
+const std::string& programName();
 
 // The language of the build ("de", "fr", "en"; "en" until set): the run-time's own texts
 // follow it.
