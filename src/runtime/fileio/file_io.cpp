@@ -216,8 +216,14 @@ void withDecoder(Precision p, std::size_t channels, double scale, double offset,
 }  // namespace
 
 // Every decoder inlined into one function cloned for AVX2: a channel read for the evaluation
-// goes through here sample by sample.
-__attribute__((target_clones("avx2", "default"), flatten)) void decodeChannel(
+// goes through here sample by sample. Clang (the fuzzing build) refuses flatten on a cloned
+// function, and the programs are built with g++.
+#if defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#else
+__attribute__((target_clones("avx2", "default"), flatten))
+#endif
+void decodeChannel(
     const unsigned char* b, std::size_t frames, std::size_t channels, Precision p,
     std::size_t which, double* out, double scale, double offset) {
     if (which > channels || (which == 0 && channels != 2))

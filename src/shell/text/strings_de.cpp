@@ -103,7 +103,6 @@ const Strings& german_table() {
         .lowpass_fails =
             u"Der Tiefpassfilter lässt sich nicht entwerfen: Die Zeiten des Laufs steigen nicht "
             u"an oder die Filterlänge ist nicht größer als null.",
-        .fro_no_number = u"Der Rollwiderstandsbeiwert ist keine Zahl.",
         .channel_pair = u"Diese Kanalwahl bieten die Kanallisten nicht an:",
         .rpm_not_finite =
             u"Die Drehzahlgrenzen und die Signale pro Umdrehung müssen endliche Zahlen sein.",

@@ -102,7 +102,6 @@ const Strings& french_table() {
         .lowpass_fails =
             u"Impossible de concevoir le filtre passe-bas : les temps de l'essai ne sont pas "
             u"croissants ou la longueur du filtre n'est pas positive.",
-        .fro_no_number = u"Le facteur de résistance au roulement n'est pas un nombre.",
         .channel_pair = u"Les listes des canaux ne proposent pas ce choix de canaux :",
         .rpm_not_finite =
             u"Les régimes minimum et maximum et le nombre de signaux par tour doivent être des "
