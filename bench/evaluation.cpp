@@ -1,19 +1,32 @@
-// The calculate button by name ("calc_diag") on the main window, without windows on screen:
-// a cache miss (read, conversion, smoothing, power, hand-over to the diagram) on stereo
-// recordings of 20, 60 and 120 s at 44.1 kHz (and 60 s at 48 kHz), either an engine tone on
-// both channels (the tone track of their mean) or the tone on the left and one wheel-sensor
-// pulse per revolution on the right (tone track and pulse conversion joined), and a cache
-// hit, after the program's start-up preparations. Arguments: seconds, 0 tone or 1 tone and
-// wheel, rate.
-// evaluation.py beside this file runs the same steps on numpy/scipy and this program, and
-// prints both side by side.
+// The calculate button pressed on the main window, timed by the wall clock from the press until
+// the diagram window has painted itself (on Qt's offscreen platform unless a display is set):
+// the button's own click runs its callback text "calc_diag" through the interpreter and the
+// table of functions, as a user's press does, and the event loop then runs until the new
+// diagram window's first paint. A cache miss (read, conversion, smoothing, power, hand-over
+// to the diagram, window and paint) on stereo recordings of 20, 60 and 120 s at 44.1 kHz (and
+// 60 s at 48 kHz), either an engine tone on both channels (the tone track of their mean) or the
+// tone on the left and one wheel-sensor pulse per revolution on the right (tone track and pulse
+// conversion joined), and a cache hit, after the program's start-up preparations. Arguments:
+// seconds, 0 tone or 1 tone and wheel, rate. Each diagram window is closed between presses
+// (not timed), so that every press draws its run into a new window.
+// evaluation.py beside this file runs the same steps on numpy/scipy and this program,
+// interleaved, and prints both side by side.
 #include <benchmark/benchmark.h>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <cmath>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <random>
 
 #include "apps/rovantel_function_table.h"
+#include "qt/application.h"
+#include "qt/control_view.h"
+#include "qt/figure_window.h"
+#include "qt/qt_host.h"
 #include "runtime/dispatch/callback.h"
 #include "runtime/graphics/operations.h"
 #include "runtime/numeric/fft.h"
@@ -53,56 +66,137 @@ void write_recording(const std::string& file, double fs, double seconds, bool wh
     sig::wavwrite(y.cwiseMax(-0.99).cwiseMin(0.99), fs, 16, file);
 }
 
+// Counts the paints of figure windows (not of their controls).
+class WindowPaints : public QObject {
+public:
+    int paints = 0;
+    bool counting = false;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (counting && e->type() == QEvent::Paint && qobject_cast<rt::FigureWindow*>(o)) ++paints;
+        return false;
+    }
+};
+
+// The program as it runs for a user, with its windows, on one recording.
 struct Session {
     rt::FunctionTable table = apps::rovantel_function_table();
     rt::FunctionTable builtins;
     std::unique_ptr<rt::CallbackInterpreter> interp;
+    std::unique_ptr<rt::QtHost> host;
     std::filesystem::path dir;
+    rt::Handle main = 0;
+    QAbstractButton* calculate = nullptr;
 
     explicit Session(double fs, double seconds = 60, bool wheel = false) {
         dir = std::filesystem::temp_directory_path() /
               ("rovantel_bench_" + std::to_string(std::random_device{}()));
         std::filesystem::create_directories(dir);
         write_recording((dir / "run.wav").string(), fs, seconds, wheel);
+        rt::graphics().reset();
         rt::register_graphics_builtins(builtins);
         interp = std::make_unique<rt::CallbackInterpreter>(table, &builtins);
-        rt::graphics().reset();
-        rt::graphics().setScreen(rt::ScreenInfo{1920, 1080, 96});
-        interp->eval("rovantel");
+        host = std::make_unique<rt::QtHost>();
+        host->setEvaluator([this](const std::string& code) { interp->eval(code); });
+        rt::setHost(host.get());
+        host->runAsCallback([this] { interp->eval("rovantel"); });
         shell::set_tagged("wav_file", "String", Value((dir / "run.wav").string()));
         // The recording editor is ticked by default; it waits for a user.
         shell::set_tagged("cut_File", "Value", Value(0.0));
         // Alternator on the left; on the right the alternator again or wheel sensors.
         shell::set_tagged("popup_sig_ch2", "Value", Value(wheel ? 2.0 : 1.0));
+        main = shell::tagged("Main Figure").scalar();
+        const Value button = rt::findobj({Value(main), Value("Style"), Value("pushbutton"),
+                                          Value("Callback"), Value("calc_diag")});
+        if (button.isEmpty()) return;
+        idle();
+        if (rt::FigureWindow* w = host->window(main))
+            if (rt::ControlView* c = w->control(button.scalar()))
+                calculate = qobject_cast<QAbstractButton*>(c->widget());
     }
     ~Session() {
         rt::graphics().reset();
+        idle();
+        rt::setHost(nullptr);
+        host.reset();
         std::filesystem::remove_all(dir);
     }
-    // The diagram windows go, so that every miss adds its run to an empty window.
-    // Returns whether there was a diagram: an evaluation that failed shows none.
-    bool fresh() {
-        interp->eval("clear_cache");
-        bool diagram = false;
+    // Whatever the event loop has pending is done, as the program's event loop does it
+    // between presses: also the deletions that wait for the loop (a closed window's).
+    void idle() const {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // The diagram windows, newest first.
+    std::vector<double> diagrams() const {
+        std::vector<double> found;
         for (double f : rt::findobj({Value("Type"), Value("figure")}).real())
-            if (rt::get(Value(f), "Tag").text() != "Main Figure") {
-                rt::close({Value(f)});
-                diagram = true;
-            }
-        return diagram;
+            if (f != main) found.push_back(f);
+        return found;
+    }
+    // The diagram windows go (and with `miss` the cache), so that every press adds its run
+    // to a new window. Returns whether there was a diagram: an evaluation that failed shows
+    // none.
+    bool fresh(bool miss) {
+        if (miss) interp->eval("clear_cache");
+        const std::vector<double> open = diagrams();
+        for (double f : open) rt::close({Value(f)});
+        idle();
+        return !open.empty();
+    }
+    // The press, and the event loop until the new diagram window has painted itself: the wall
+    // time in seconds, or a negative number when no window painted within a minute. `cpu` gains
+    // the seconds the main thread ran meanwhile.
+    double press(double* cpu = nullptr) {
+        const double cpu0 = threadSeconds();
+        QElapsedTimer clock;
+        clock.start();
+        calculate->click();
+        for (;;) {
+            const std::vector<double> open = diagrams();
+            const rt::FigureWindow* w = open.empty() ? nullptr : host->window(open.front());
+            if (w && w->painted()) break;
+            if (clock.elapsed() > 60000) return -1;
+            idle();
+        }
+        const double wall = double(clock.nsecsElapsed()) * 1e-9;
+        if (cpu) *cpu += threadSeconds() - cpu0;
+        return wall;
+    }
+    static double threadSeconds() {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
     }
 };
+
+void timePresses(benchmark::State& state, Session& s, bool miss) {
+    if (!s.calculate) return state.SkipWithError("the calculate button is not on screen");
+    double cpu = 0;
+    WindowPaints paints;
+    qApp->installEventFilter(&paints);
+    for (auto _ : state) {
+        s.fresh(miss);
+        paints.counting = true;
+        const double seconds = s.press(&cpu);
+        paints.counting = false;
+        if (seconds < 0) return state.SkipWithError("no diagram window painted");
+        state.SetIterationTime(seconds);
+    }
+    qApp->removeEventFilter(&paints);
+    // What the main thread itself ran of it: beside the wall time, it shows a machine busy
+    // with other work.
+    state.counters["thread_cpu_ms"] = 1000 * cpu / double(state.iterations());
+    state.counters["window_paints"] = double(paints.paints) / double(state.iterations());
+    if (!s.fresh(miss)) state.SkipWithError("the evaluation showed no diagram");
+}
 
 void BM_EvaluationMiss(benchmark::State& state) {
     Session s(static_cast<double>(state.range(2)), static_cast<double>(state.range(0)),
               state.range(1) == 1);
-    for (auto _ : state) {
-        state.PauseTiming();
-        s.fresh();
-        state.ResumeTiming();
-        s.interp->eval("calc_diag");
-    }
-    if (!s.fresh()) state.SkipWithError("the evaluation showed no diagram");
+    timePresses(state, s, true);
 }
 BENCHMARK(BM_EvaluationMiss)
     ->Args({20, 0, 44100})
@@ -112,18 +206,22 @@ BENCHMARK(BM_EvaluationMiss)
     ->Args({60, 1, 44100})
     ->Args({120, 1, 44100})
     ->Args({60, 0, 48000})
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 void BM_EvaluationHit(benchmark::State& state) {
     Session s(44100);
-    s.interp->eval("calc_diag");
-    for (auto _ : state) s.interp->eval("calc_diag");
+    if (s.calculate) s.press();
+    timePresses(state, s, false);
 }
-BENCHMARK(BM_EvaluationHit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EvaluationHit)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    rt::ensureApplication(&argc, argv);
     // As the program starts; the user takes a moment to choose a recording, in which the
     // start-up planning ends.
     shell::prepare_evaluations();

@@ -2,17 +2,24 @@
 """The evaluation of a run written with numpy/scipy, timed beside bench_evaluation.
 
 Usage: /usr/bin/python3 bench/evaluation.py BUILD_DIR/bench/bench_evaluation [rounds]
-In each round (default 3) and for each case runs the C++ benchmark of that case (JSON
-output), then the same steps here on one thread (read the
-recording, tone track of both channels, or of the left one joined with the pulse conversion
-of the right one, low-pass design, split smoothing, acceleration, distance, road power, gear
-ratio, air correction, torque), interleaved, and prints the medians over the rounds with
-their ratio, so that a machine whose load changes meanwhile weighs on both alike. Needs
-Debian's python3-numpy and python3-scipy.
+In each round (default 3) and for each case runs the C++ benchmark of that case (the press of
+the calculate button until the diagram window has painted, by the wall clock; the median of
+five repetitions), then the same steps here on one thread (read the recording, resample, the
+spectrogram's tone track of both channels, or of the left one joined with the pulse
+conversion of the right one, low-pass design, split smoothing, acceleration, distance, road
+power, gear ratio, air correction, torque; the median of three, by the wall clock),
+interleaved, and prints the medians over the rounds with their ratio, so that a machine whose
+load changes meanwhile weighs on both alike. Needs Debian's python3-numpy and python3-scipy.
 """
 import os
+
+# Before numpy is loaded, whose BLAS reads them once: one thread, as the program's evaluation.
+for var in ("OMP_NUM_THREADS", "OPENBLAS_NUM_THREADS", "MKL_NUM_THREADS"):
+    os.environ[var] = "1"
+
 import sys
 import tempfile
+import time
 
 import numpy as np
 import scipy.io.wavfile
@@ -94,12 +101,18 @@ def evaluate(path, wheel, m=200, cw=0.5, A=0.75, fro=0.015, r=6.32, u=1.325, l=3
     return rpm, np.stack([Pps, M], 1), acc, X, gear, v * 3.6
 
 
+def threads():
+    """The threads this process runs now."""
+    return len(os.listdir("/proc/self/task"))
+
+
 def main():
     rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 3
     cases = [(20, 0, 44100), (60, 0, 44100), (120, 0, 44100), (20, 1, 44100), (60, 1, 44100),
              (120, 1, 44100), (60, 0, 48000)]
     cpp = {c: [] for c in cases}
     py = {c: [] for c in cases}
+    most = threads()
     with tempfile.TemporaryDirectory() as d:
         for seconds, wheel, fs in cases:
             scipy.io.wavfile.write(os.path.join(d, "run%d_%d_%d.wav" % (seconds, wheel, fs)), fs,
@@ -107,14 +120,20 @@ def main():
         for _ in range(rounds):
             for c in cases:
                 name = "BM_EvaluationMiss/%d/%d/%d" % c
-                cpp[c].append(cpp_times(__doc__, name + "$", 0.5)[name])
+                cpp[c].append(cpp_times(__doc__, name + "(/|$)", 0.05, 5, "real_time")[name])
                 path = os.path.join(d, "run%d_%d_%d.wav" % c)
-                py[c].append(best_ms(lambda: evaluate(path, c[1]), 3))
+
+                def run():
+                    nonlocal most
+                    evaluate(path, c[1])
+                    most = max(most, threads())
+                py[c].append(best_ms(run, 3, time.perf_counter))
     rows = [("miss, %d s %s at %d Hz" % (c[0], "tone+wheel" if c[1] else "tone", c[2]),
              float(np.median(cpp[c])), float(np.median(py[c]))) for c in cases]
-    report(rows)
-    print("medians of %d interleaved rounds" % rounds)
-    print("evaluation, cache hit: %.3f ms" % cpp_times(__doc__, "BM_EvaluationHit")["BM_EvaluationHit"])
+    report(rows, "wall clock, C++ painted; medians of %d interleaved rounds" % rounds)
+    print("threads of the numpy/scipy process during its evaluations: at most %d" % most)
+    hit = cpp_times(__doc__, "BM_EvaluationHit", 0.5, 1, "real_time")["BM_EvaluationHit"]
+    print("evaluation, cache hit, painted: %.3f ms" % hit)
 
 
 if __name__ == "__main__":

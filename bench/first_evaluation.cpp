@@ -34,6 +34,8 @@ namespace {
 namespace fs = std::filesystem;
 using clk = std::chrono::steady_clock;
 
+double statusMB(const std::string& key) { return bench::status_kb(key) / 1024; }
+
 // One process: start as the program starts, wait, evaluate once; prints
 // "ms idle_MB peak_MB after_MB". `wheel`: wheel sensors on the right channel.
 int runOne(double delay, const std::string& recording, const std::string& cacheHome, bool wheel) {
@@ -50,13 +52,12 @@ int runOne(double delay, const std::string& recording, const std::string& cacheH
     shell::set_tagged("cut_File", "Value", rt::Value(0.0));
     shell::set_tagged("popup_sig_ch2", "Value", rt::Value(wheel ? 2.0 : 1.0));
     std::this_thread::sleep_until(start + std::chrono::duration<double>(delay));
-    const double idle = bench::statusMB("VmRSS");
-    bench::resetPeak();
+    const double idle = statusMB("VmRSS");
+    bench::reset_peak();
     const clk::time_point t0 = clk::now();
     interp.eval("calc_diag");
     const double ms = std::chrono::duration<double, std::milli>(clk::now() - t0).count();
-    std::printf("%.3f %.1f %.1f %.1f\n", ms, idle, bench::statusMB("VmHWM"),
-                bench::statusMB("VmRSS"));
+    std::printf("%.3f %.1f %.1f %.1f\n", ms, idle, statusMB("VmHWM"), statusMB("VmRSS"));
     return 0;
 }
 

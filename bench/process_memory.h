@@ -1,5 +1,4 @@
-// The process's resident memory as the kernel counts it, for benchmarks that report memory
-// beside time.
+// The resident memory of this process, from /proc/self/status.
 #pragma once
 
 #include <fstream>
@@ -7,17 +6,17 @@
 
 namespace bench {
 
-// MB from /proc/self/status ("VmRSS": now, "VmHWM": the peak since the last resetPeak).
-inline double statusMB(const std::string& key) {
+// kB of a line of /proc/self/status ("VmRSS", "VmHWM"); 0 when it is missing.
+inline double status_kb(const std::string& key) {
     std::ifstream in("/proc/self/status");
     std::string line;
     while (std::getline(in, line))
         if (line.compare(0, key.size() + 1, key + ":") == 0)
-            return std::stod(line.substr(key.size() + 1)) / 1024;
+            return std::stod(line.substr(key.size() + 1));
     return 0;
 }
 
-// Starts the peak ("VmHWM") anew from what the process holds now.
-inline void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+// Starts a new peak: VmHWM falls back to the resident set of now.
+inline void reset_peak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 }  // namespace bench

@@ -104,16 +104,16 @@ int runOne(long rows, long width, const fs::path& dir) {
     };
     Figures f;
     f.file_MB = static_cast<double>(fs::file_size("tire_tab.txt")) / (1 << 20);
-    f.idle_MB = bench::statusMB("VmRSS");
-    bench::resetPeak();
+    f.idle_MB = bench::status_kb("VmRSS") / 1024;
+    bench::reset_peak();
     f.open_ms = act("wheel_tab");
-    f.open_MB = bench::statusMB("VmHWM");
+    f.open_MB = bench::status_kb("VmHWM") / 1024;
 
     shell::set_tagged("WheelList", "Value", rt::Value(static_cast<double>(rows / 2)));
     dialogs.answerQuestion(rt::utf8(yes));
-    bench::resetPeak();
+    bench::reset_peak();
     f.rm_ms = act("wheel_tab_rm");
-    f.rm_MB = bench::statusMB("VmHWM");
+    f.rm_MB = bench::status_kb("VmHWM") / 1024;
 
     const std::string typed =
         width <= 0 ? "Added" : std::string(static_cast<std::size_t>(width), 'n');
@@ -121,9 +121,9 @@ int runOne(long rows, long width, const fs::path& dir) {
         shell::set_tagged(tag, "String", rt::Value(typed));
     shell::set_tagged("TireCircum", "String", rt::Value("1.234"));
     dialogs.answerQuestion(rt::utf8(yes));
-    bench::resetPeak();
+    bench::reset_peak();
     f.add_ms = act("wheel_tab_add");
-    f.add_MB = bench::statusMB("VmHWM");
+    f.add_MB = bench::status_kb("VmHWM") / 1024;
 
     std::printf("%.3f %.3f %.3f %.1f %.1f %.1f %.1f %.2f\n", f.open_ms, f.add_ms, f.rm_ms,
                 f.open_MB, f.add_MB, f.rm_MB, f.idle_MB, f.file_MB);

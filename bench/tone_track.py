@@ -80,36 +80,46 @@ def tone_track(Y, FS, mr=500, Mr=16000, L=3):
     return step * np.arange(ncol) / 8820 + 0.2, freq[np.argmax(np.abs(B), axis=0)]
 
 
-def best_ms(f, repeats):
-    # Process CPU time, as the C++ figures: the machine may be shared.
+def best_ms(f, repeats, clock=time.process_time):
+    """The median of `repeats` timings of f() after one to warm up, in ms: process CPU time
+    (as the C++ figures of the kernel benchmarks, on a machine that may be shared) unless
+    another clock is given."""
     f()
     times = []
     for _ in range(repeats):
-        t0 = time.process_time()
+        t0 = clock()
         f()
-        times.append(time.process_time() - t0)
+        times.append(clock() - t0)
     return 1000 * float(np.median(times))
 
 
-def cpp_times(doc, filter=None, min_time=1):
-    """Runs the C++ benchmark named on the command line: CPU milliseconds by benchmark name."""
+def cpp_times(doc, filter=None, min_time=1, repetitions=1, field="cpu_time"):
+    """Runs the C++ benchmark named on the command line: milliseconds by benchmark name, the
+    `field` of its JSON output ("real_time" is the wall clock, or the benchmark's own timing
+    where it times itself); with several repetitions, their median."""
     if len(sys.argv) < 2:
         sys.exit(doc)
     args = [sys.argv[1], "--benchmark_format=json", "--benchmark_min_time=%g" % min_time]
     if filter:
         args.append("--benchmark_filter=" + filter)
+    if repetitions > 1:
+        args += ["--benchmark_repetitions=%d" % repetitions,
+                 "--benchmark_report_aggregates_only=true"]
     out = subprocess.run(args, capture_output=True, text=True, check=True).stdout
     cpp = {}
     for b in json.loads(out)["benchmarks"]:
+        if repetitions > 1 and b.get("aggregate_name") != "median":
+            continue
         scale = {"ms": 1.0, "us": 1e-3, "ns": 1e-6}[b["time_unit"]]
-        cpp[b["name"]] = b["cpu_time"] * scale
+        name = b.get("run_name", b["name"])
+        cpp[name[:-len("/manual_time")] if name.endswith("/manual_time") else name] = \
+            b[field] * scale
     return cpp
 
 
-def report(rows):
+def report(rows, clock="process CPU time, C++ mean, numpy median"):
     """Prints (name, C++ ms, numpy ms) rows with the numpy/C++ ratio."""
-    print("numpy %s, scipy %s, one thread; process CPU time, C++ mean, numpy median"
-          % (np.__version__, scipy.__version__))
+    print("numpy %s, scipy %s, one thread; %s" % (np.__version__, scipy.__version__, clock))
     print("%-48s %12s %12s %8s" % ("", "C++ [ms]", "numpy [ms]", "ratio"))
     for name, c, p in rows:
         print("%-48s %12.4f %12.4f %7.1fx" % (name, c, p, p / c))

@@ -7,6 +7,7 @@
 #include "runtime/dispatch/error.h"
 #include "runtime/event_loop.h"
 #include "runtime/graphics/operations.h"
+#include "runtime/graphics/text_layout.h"
 #include "runtime/graphics/window.h"
 #include "runtime/value/num2str.h"
 #include "shell/axis_choices.h"
@@ -67,6 +68,28 @@ void set_limits(rt::Handle ad, const std::vector<double>& lines) {
                       {"Box", "on"}});
 }
 
+// The comment blocks stand left of the axes; the y label and tick labels between them take
+// a room that is fixed in pixels, so on a narrow screen the axes must stand farther right.
+void keep_clear_of_comments(rt::Handle ad, const std::u16string& figname) {
+    const rt::Handle fig = rt::graphics().parent(ad);
+    const Value frames = rt::findobj({Value(fig), Value("Tag"), Value(figname + u"CommentFrame")});
+    const Value label = rt::get(ad, "YLabel");
+    if (frames.isEmpty() || rt::textLines(rt::get(label, "String")).empty()) return;
+    double column = 0;
+    for (std::size_t i = 0; i < frames.numel(); ++i) {
+        const auto p = rt::get(Value(frames.at(i)), "Position").real();
+        column = std::max(column, p[0] + p[2]);
+    }
+    const std::vector<double> pos = rt::get(ad, "Position").real();
+    const std::vector<double> xlim = rt::get(ad, "XLim").real();
+    if (!(xlim[1] > xlim[0])) return;
+    const std::vector<double> ext = rt::get(label, "Extent").real();  // data units
+    const double per_unit = pos[2] / (xlim[1] - xlim[0]);
+    const double left = axes_left(column, (xlim[0] - ext[0]) * per_unit, ext[2] * per_unit / 3);
+    if (std::fabs(left - pos[0]) > 1e-9)
+        rt::setProps(ad, {{"Position", {left, pos[1], pos[0] + pos[2] - left, pos[3]}}});
+}
+
 // The half-scale curves read at their real values beside the right-hand edge.
 void second_scale(rt::Handle ad, const std::vector<double>& lines, const std::u16string& figname,
                   const std::u16string& var_y) {
@@ -85,27 +108,35 @@ void second_scale(rt::Handle ad, const std::vector<double>& lines, const std::u1
     const auto below = static_cast<std::size_t>(
         std::count_if(ticks.begin(), ticks.end(), [&](double t) { return t < My2; }));
 
-    const std::u16string tag = u"YTicks2" + figname;
-    rt::deleteObjects(rt::findobj({Value("Tag"), Value(tag)}));
-    for (std::size_t i = 0; i < std::min(below + 1, ticks.size()); ++i)
-        rt::makeText(ad, {{"Position", {xlim[1], ticks[i]}},
-                          {"String", "-" + rt::num2str(2 * ticks[i])},
-                          {"FontSize", font},
-                          {"HorizontalAlignment", "left"},
-                          {"FontWeight", "bold"},
-                          {"Tag", tag}});
-
+    // The axes take their place before anything is measured in their data units.
     const auto [left, right] = shell::split_row(var_y);
     sig::setLabel(sig::LabelKind::YLabel, ad, Value(left), {});
+    keep_clear_of_comments(ad, figname);
+
+    const std::u16string tag = u"YTicks2" + figname;
+    rt::deleteObjects(rt::findobj({Value("Tag"), Value(tag)}));
+    double ticks_right = xlim[1];
+    for (std::size_t i = 0; i < std::min(below + 1, ticks.size()); ++i) {
+        const rt::Handle t = rt::makeText(ad, {{"Position", {xlim[1], ticks[i]}},
+                                               {"String", "-" + rt::num2str(2 * ticks[i])},
+                                               {"FontSize", font},
+                                               {"HorizontalAlignment", "left"},
+                                               {"FontWeight", "bold"},
+                                               {"Tag", tag}});
+        const auto e = rt::get(t, "Extent").real();
+        ticks_right = std::max(ticks_right, e[0] + e[2]);
+    }
     if (!right) return;
-    rt::makeText(ad, {{"Position", {1.025 * xlim[1], My2 / 2}},
-                      {"String", *right},
-                      {"Rotation", 270},
-                      {"FontSize", font},
-                      {"HorizontalAlignment", "center"},
-                      {"VerticalAlignment", "middle"},
-                      {"FontWeight", "bold"},
-                      {"Tag", tag}});
+    const rt::Handle label = rt::makeText(ad, {{"Position", {1.025 * xlim[1], My2 / 2}},
+                                               {"String", *right},
+                                               {"Rotation", 270},
+                                               {"FontSize", font},
+                                               {"HorizontalAlignment", "center"},
+                                               {"VerticalAlignment", "middle"},
+                                               {"FontWeight", "bold"},
+                                               {"Tag", tag}});
+    const double width = rt::get(label, "Extent").at(2);
+    rt::setProps(label, {{"Position", {second_label_x(ticks_right, width), My2 / 2}}});
 }
 
 // Only the window updated last carries the text.
@@ -132,10 +163,12 @@ AxLims ax_lims(rt::Handle ad, int ly, const std::u16string& figname, const std::
     const std::vector<double> lines = visible_lines(ad);
     if (!lines.empty()) {
         set_limits(ad, lines);
-        if (ly == 2)
+        if (ly == 2) {
             second_scale(ad, lines, figname, var_y);
-        else
+        } else {
             sig::setLabel(sig::LabelKind::YLabel, ad, Value(var_y), {});
+            keep_clear_of_comments(ad, figname);
+        }
     }
 
     AxLims out;
@@ -145,6 +178,14 @@ AxLims ax_lims(rt::Handle ad, int ly, const std::u16string& figname, const std::
     out.yy = rt::get(out.diags, "YData");
     watermark();
     return out;
+}
+
+double axes_left(double column, double room, double margin) {
+    return std::clamp(column + margin + room, kDiagramAxes[0], 0.5);
+}
+
+double second_label_x(double ticks_right, double width) {
+    return ticks_right + width / 3 + width / 2;
 }
 
 void register_ax_lims(rt::FunctionTable& table) {

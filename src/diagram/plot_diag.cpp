@@ -14,6 +14,7 @@
 #include "runtime/value/num2str.h"
 #include "shell/axis_choices.h"
 #include "shell/get_par.h"
+#include "shell/joined_key.h"
 #include "shell/panel.h"
 #include "shell/strings.h"
 #include "signal/title.h"
@@ -94,8 +95,7 @@ Window open_window(const std::u16string& figname, int vx, int vy, double k,
                             {"Name", figname},
                             {"Units", "pixels"},
                             {"Position", {0.05 * wd, 0.05 * ht, 0.9 * wd, 0.9 * ht}}});
-    w.ad = rt::makeAxes(w.fig,
-                        {{"Tag", u"DiagAxes" + figname}, {"Position", {0.35, 0.12, 0.58, 0.78}}});
+    w.ad = rt::makeAxes(w.fig, {{"Tag", u"DiagAxes" + figname}, {"Position", kDiagramAxes}});
     rt::hold("on");
     const std::u16string f = num(w.fig);
     const struct {
@@ -265,8 +265,9 @@ void plot_diag(const std::vector<double>& x, const Eigen::MatrixXd& y, const rt:
     // The recording's state too: another recording copied under its name is another run.
     const std::u16string tag =
         data_tag ? *data_tag
-                 : wav_path + kkk + num(shell::get_tagged("Main Figure", "UserData")) +
-                       rt::utf16(wav_state ? *wav_state : rt::fileStateKey(rt::utf8(wav_path)));
+                 : shell::joined_key(
+                       {wav_path, kkk, num(shell::get_tagged("Main Figure", "UserData")),
+                        rt::utf16(wav_state ? *wav_state : rt::fileStateKey(rt::utf8(wav_path)))});
     const std::u16string run = figname + tag;
     const int ly = static_cast<int>(y.cols());
 

@@ -5,6 +5,7 @@
 
 #include "qt/image_cache.h"
 #include "qt/line_envelope.h"
+#include "runtime/graphics/axis_labels.h"
 
 namespace rt {
 
@@ -200,10 +201,7 @@ void drawFrame(Ctx& k) {
         k.c.drawPolyline({{b.right(), b.top}, {b.right(), b.bottom()}}, yp);
     }
     const double len = s.tickLength * std::max(b.width, b.height);
-    auto inside = [](double v, const double lim[2]) {
-        const double tol = 1e-9 * std::fabs(lim[1] - lim[0]);
-        return v >= std::min(lim[0], lim[1]) - tol && v <= std::max(lim[0], lim[1]) + tol;
-    };
+    auto inside = [](double v, const double lim[2]) { return tickInside(v, lim[0], lim[1]); };
     auto xticks = [&](const std::vector<double>& xs, double l) {
         for (double x : xs) {
             if (!inside(x, s.xlim)) continue;
@@ -231,15 +229,11 @@ void drawLabels(Ctx& k) {
     const AxesScene& s = k.s;
     const RectF& b = k.map.box;
     const CanvasFont f = k.font(s.font);
-    const double gap = f.pixelSize * 0.4;
+    const double gap = tickLabelGap(f.pixelSize);
     double xLabelsHeight = 0, yLabelsWidth = 0;
     if (!s.xtickLabels.empty()) {
         for (std::size_t i = 0; i < s.xtick.size(); ++i) {
-            if (s.xtick[i] <
-                    std::min(s.xlim[0], s.xlim[1]) - 1e-9 * std::fabs(s.xlim[1] - s.xlim[0]) ||
-                s.xtick[i] >
-                    std::max(s.xlim[0], s.xlim[1]) + 1e-9 * std::fabs(s.xlim[1] - s.xlim[0]))
-                continue;
+            if (!tickInside(s.xtick[i], s.xlim[0], s.xlim[1])) continue;
             const auto& text = s.xtickLabels[i % s.xtickLabels.size()];
             const RectF r = drawTextBlock(k, {k.map.px(s.xtick[i]), b.bottom() + gap}, {text}, f,
                                           s.xColor, 0, HAlign::Center, VAlign::Top);
@@ -249,11 +243,7 @@ void drawLabels(Ctx& k) {
     }
     if (!s.ytickLabels.empty()) {
         for (std::size_t i = 0; i < s.ytick.size(); ++i) {
-            if (s.ytick[i] <
-                    std::min(s.ylim[0], s.ylim[1]) - 1e-9 * std::fabs(s.ylim[1] - s.ylim[0]) ||
-                s.ytick[i] >
-                    std::max(s.ylim[0], s.ylim[1]) + 1e-9 * std::fabs(s.ylim[1] - s.ylim[0]))
-                continue;
+            if (!tickInside(s.ytick[i], s.ylim[0], s.ylim[1])) continue;
             const auto& text = s.ytickLabels[i % s.ytickLabels.size()];
             const RectF r = drawTextBlock(k, {b.left - gap, k.map.py(s.ytick[i])}, {text}, f,
                                           s.yColor, 0, HAlign::Right, VAlign::Middle);
@@ -267,7 +257,7 @@ void drawLabels(Ctx& k) {
                              s.xlabel->color, 0, HAlign::Center, VAlign::Top));
     }
     if (s.ylabel && !s.ylabel->lines.empty()) {
-        const double x = b.left - gap - (yLabelsWidth > 0 ? yLabelsWidth + gap : 0);
+        const double x = b.left - yLabelOffset(yLabelsWidth, f.pixelSize);
         k.grow(drawTextBlock(k, {x, b.top + b.height / 2}, s.ylabel->lines, k.font(s.ylabel->font),
                              s.ylabel->color, 90, HAlign::Center, VAlign::Bottom));
     }

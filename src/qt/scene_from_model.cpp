@@ -8,10 +8,10 @@
 #include "qt/qpainter_canvas.h"
 #include "qt/raster_output.h"
 #include "runtime/dispatch/error.h"
+#include "runtime/graphics/axis_labels.h"
 #include "runtime/graphics/operations.h"
 #include "runtime/graphics/text_layout.h"
 #include "runtime/graphics/units.h"
-#include "runtime/value/num2str.h"
 
 namespace rt {
 
@@ -48,10 +48,7 @@ SceneFont fontOf(const Graphics& g, Handle h, double axesHeightPx) {
 std::vector<std::u16string> tickLabels(const Graphics& g, Handle ax, const char* axis,
                                        const std::vector<double>& ticks) {
     const std::string p = std::string(axis) + "TickLabel";
-    std::vector<std::u16string> labels = textLines(g.get(ax, p));
-    if (labels.empty() && g.get(ax, p + "Mode").text() == "auto")
-        for (double t : ticks) labels.push_back(utf16(num2str(t)));
-    return labels;
+    return tickLabelTexts(g.get(ax, p), g.get(ax, p + "Mode").text() == "auto", ticks);
 }
 
 // A text (String, Position in its Units, font, alignment) as the painter draws it.

@@ -111,7 +111,6 @@ struct Strings {
     // The evaluation and the parameter files
     std::u16string run_too_short;    // too few samples of the run are left to evaluate
     std::u16string lowpass_fails;    // the run's times or the filter length allow no low-pass
-    std::u16string fro_no_number;    // the road model lacks its rolling-resistance coefficient
     std::u16string channel_pair;     // the pair of list positions follows it
     std::u16string rpm_not_finite;   // an rpm limit or the signals per revolution not finite
     std::u16string rpm_band_empty;   // the lowest and the highest rpm are equal
@@ -137,14 +136,30 @@ struct Strings {
     std::u16string rec_no_frames;    // a reason
     std::u16string rec_cut_short;    // follows the recording's name
     std::u16string rec_frames;       // "expected / read" counts follow it
+    std::u16string rec_read_failed;  // a reason: cut short or unreadable while it was read
     // Saves refused: the reason on the line after write_failed or tab_write_failed.
     std::u16string save_no_file;     // the name gives a folder ("sub/")
     std::u16string save_read_only;   // the file is read-only
     std::u16string save_dir_locked;  // the folder is read-only
     std::u16string save_disk_full;   // no room left on the disk
     std::u16string save_not_a_file;  // a folder or the like bears the name
-    std::u16string mean_no_common;   // the ticked runs share no x range for their mean
-    std::u16string write_failed;     // follows a file's name; the reason follows it
+    // Why a parameter file could not be read: reasons, each a sentence.
+    std::u16string file_not_ours;     // not in the format of the program's parameter files
+    std::u16string file_newer;        // a later version of that format
+    std::u16string file_cut_short;    // damaged: it ends before its contents do
+    std::u16string file_checksum;     // damaged: its checksum does not match
+    std::u16string file_bad_content;  // damaged: impossible contents
+    // What the system reports when a file cannot be opened, read or written: reasons.
+    std::u16string sys_missing;       // no such file or folder
+    std::u16string sys_not_folder;    // a part of the path is no folder
+    std::u16string sys_denied;        // no permission
+    std::u16string sys_read_only_fs;  // the file system is mounted read-only
+    std::u16string sys_name_long;     // the name is too long
+    std::u16string sys_links;         // too many symbolic links
+    std::u16string sys_io;            // the disk reports an input/output error
+    std::u16string sys_other;         // any other: "%d" is the system's error number
+    std::u16string mean_no_common;    // the ticked runs share no x range for their mean
+    std::u16string write_failed;      // follows a file's name; the reason follows it
 };
 
 // The three tables. Each executable selects one as its text_table(); the others are

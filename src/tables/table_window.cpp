@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <optional>
@@ -21,6 +20,7 @@
 #include "runtime/host.h"
 #include "runtime/value/num2str.h"
 #include "runtime/value/sprintf.h"
+#include "shell/file_reasons.h"
 #include "shell/panel.h"
 #include "shell/save_or_report.h"
 #include "tables/table_file.h"
@@ -49,19 +49,22 @@ std::optional<std::vector<Entry>> read_entries(const TableKind& k, const Strings
     std::error_code ec;
     if (!std::filesystem::exists(k.file, ec)) return std::vector<Entry>{};
     std::string why;
+    int err = 0;  // 0 with `why` set: not a regular file
     TableReader reader;
-    const int fd = rt::openRegularFile(k.file, why);
+    const int fd = rt::openRegularFile(k.file, why, &err);
+    bool failed = fd < 0;
     if (fd >= 0) {
         char buf[65536];
         ssize_t n;
         while ((n = ::read(fd, buf, sizeof buf)) > 0 &&
                reader.read({buf, static_cast<std::size_t>(n)})) {
         }
-        if (n < 0) why = std::strerror(errno);
+        if (n < 0) failed = true, err = errno;
         ::close(fd);
     }
-    if (!why.empty()) {
-        rt::errordlg(quoted(k.file) + " " + rt::utf8(st.tab_unreadable) + "\n" + why,
+    if (failed) {
+        const std::u16string reason = err == 0 ? st.save_not_a_file : shell::system_reason(st, err);
+        rt::errordlg(quoted(k.file) + " " + rt::utf8(st.tab_unreadable) + "\n" + rt::utf8(reason),
                      rt::utf8(st.file_error));
         return std::nullopt;
     }

@@ -100,6 +100,7 @@ TEST_F(DiagramTest, TheRightHandScaleShowsTheHalfScaleCurvesAtTheirRealValues) {
 
     std::vector<std::string> labels;
     rt::Handle side = 0;
+    double ticks_right = 0;
     for (rt::Handle t : texts_tagged(u"YTicks2PT")) {
         if (rt::get(Value(t), "Rotation").scalar() == 270) {
             side = t;
@@ -109,13 +110,21 @@ TEST_F(DiagramTest, TheRightHandScaleShowsTheHalfScaleCurvesAtTheirRealValues) {
         EXPECT_EQ(rt::get(Value(t), "FontWeight").text(), "bold");
         EXPECT_EQ(rt::get(Value(t), "HorizontalAlignment").text(), "left");
         EXPECT_EQ(real_of(t, "Position")[0], 9000);
+        const auto e = real_of(t, "Extent");
+        ticks_right = std::max(ticks_right, e[0] + e[2]);
     }
     std::sort(labels.begin(), labels.end());
     EXPECT_EQ(labels, (std::vector<std::string>{"-0", "-120", "-40", "-80"}));
     ASSERT_NE(side, 0);
     EXPECT_EQ(rt::get(Value(side), "String").text(), "Drehm[Nm] ");
-    EXPECT_EQ(real_of(side, "Position"), (std::vector<double>{1.025 * 9000, 30, 0}));
     EXPECT_EQ(rt::get(Value(side), "HorizontalAlignment").text(), "center");
+    // Centred at half the second curves' top, a third of its own width right of the widest
+    // right-hand tick label, however wide those are.
+    const auto at = real_of(side, "Position");
+    const auto box = real_of(side, "Extent");
+    EXPECT_EQ(at[1], 30);
+    EXPECT_GT(ticks_right, 9000);
+    EXPECT_NEAR(box[0], ticks_right + box[2] / 3, 1e-9 * 9000);
     EXPECT_EQ(rt::get(rt::get(Value(w.ad), "YLabel"), "String").text(), "Leistung[PS]");
 
     // Drawn again, not added to.

@@ -10,6 +10,7 @@
 #include "qt/scene_from_model.h"
 #include "runtime/dispatch/error.h"
 #include "runtime/graphics/operations.h"
+#include "support/text_boxes.h"
 
 namespace {
 
@@ -28,45 +29,6 @@ public:
     void serveUntil(const std::function<bool()>&) override {}
     void flush() override {}
     void pause(double) override {}
-};
-
-// Records the box of every line of text drawn (canvas pixels, y downwards).
-class TextBoxCanvas : public rt::Canvas {
-public:
-    double left = std::numeric_limits<double>::infinity(), top = left, right = -left,
-           bottom = -left;
-    int lines = 0;
-
-    void pushClip(const rt::RectF&) override {}
-    void popClip() override {}
-    void drawPolyline(const std::vector<rt::PointF>&, const rt::Pen&) override {}
-    void fillPolygon(const std::vector<rt::PointF>&, const rt::Rgb&) override {}
-    void fillRect(const rt::RectF&, const rt::Rgb&) override {}
-    void drawMarkers(const std::vector<rt::PointF>&, rt::MarkerShape, double, const rt::Rgb*,
-                     const rt::Rgb*, double) override {}
-    void drawImage(const rt::PointF&, const rt::PointF&, const rt::ArgbImage&) override {}
-    rt::TextSize measureText(const std::u16string& text, const rt::CanvasFont& f) override {
-        return {0.6 * f.pixelSize * static_cast<double>(text.size()), 0.9 * f.pixelSize,
-                0.3 * f.pixelSize};
-    }
-    void drawText(const rt::PointF& at, const std::u16string& text, const rt::CanvasFont& f,
-                  const rt::Rgb&, double rotation, rt::HAlign h, rt::VAlign v) override {
-        EXPECT_EQ(v, rt::VAlign::Baseline);
-        ++lines;
-        const rt::TextSize s = measureText(text, f);
-        const double u0 = h == rt::HAlign::Left     ? 0
-                          : h == rt::HAlign::Center ? -s.width / 2
-                                                    : -s.width;
-        const double rad = rotation * M_PI / 180, c = std::cos(rad), sn = std::sin(rad);
-        for (double u : {u0, u0 + s.width})
-            for (double w : {-s.descent, s.ascent}) {
-                const double x = at.x + u * c - w * sn, y = at.y - u * sn - w * c;
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-    }
 };
 
 TEST(TextExtent, CoversWhatIsDrawn) {
@@ -101,15 +63,20 @@ TEST(TextExtent, CoversWhatIsDrawn) {
                       Value(c.rotation), Value("FontSize"), Value(14.0)});
         rt::graphics().set(t, "String", c.string);
         const auto e = rt::graphics().get(t, "Extent").real();
-        TextBoxCanvas canvas;
+        // A font of 0.6 em a character, ascent 0.9 em and descent 0.3 em, as the host's.
+        testsupport::TextBoxCanvas canvas([](const std::u16string& text, const rt::CanvasFont& f) {
+            return rt::TextSize{0.6 * f.pixelSize * static_cast<double>(text.size()),
+                                0.9 * f.pixelSize, 0.3 * f.pixelSize};
+        });
         rt::paintAxes(canvas, builder.retained(ax, 96, figureHeight), 96, nullptr);
-        EXPECT_GT(canvas.lines, 0) << c.h << " " << c.v;
+        EXPECT_GT(canvas.drawn.size(), 0u) << c.h << " " << c.v;
+        const rt::RectF drawn = canvas.all();
         // Extent counts pixels from 1 at the axes' lower-left corner (pixel 100, 80 of the
         // figure, 99 and 79 from 0); the canvas counts from 0 downwards.
-        EXPECT_NEAR(canvas.left, 98 + e[0], 1e-9) << c.h << " " << c.v;
-        EXPECT_NEAR(canvas.right, 98 + e[0] + e[2], 1e-9) << c.h << " " << c.v;
-        EXPECT_NEAR(canvas.bottom, figureHeight - (78 + e[1]), 1e-9) << c.h << " " << c.v;
-        EXPECT_NEAR(canvas.top, figureHeight - (78 + e[1] + e[3]), 1e-9) << c.h << " " << c.v;
+        EXPECT_NEAR(drawn.left, 98 + e[0], 1e-9) << c.h << " " << c.v;
+        EXPECT_NEAR(drawn.right(), 98 + e[0] + e[2], 1e-9) << c.h << " " << c.v;
+        EXPECT_NEAR(drawn.bottom(), figureHeight - (78 + e[1]), 1e-9) << c.h << " " << c.v;
+        EXPECT_NEAR(drawn.top, figureHeight - (78 + e[1] + e[3]), 1e-9) << c.h << " " << c.v;
         rt::graphics().remove(t);
     }
     rt::graphics().reset();

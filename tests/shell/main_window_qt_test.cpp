@@ -125,7 +125,7 @@ TEST_F(MainWindowQt, AForeignFileShowsOneErrorDialogOverTheMainWindowAndTheFocus
     ASSERT_EQ(boxes.size(), 1u);
     const std::string text = boxes[0]->text().toStdString();
     EXPECT_NE(text.find("notes.cfg"), std::string::npos) << text;
-    EXPECT_NE(text.find("is not a variable file"), std::string::npos) << text;
+    EXPECT_NE(text.find(rt::utf8(st.file_not_ours)), std::string::npos) << text;
     EXPECT_NE(err.find(text), std::string::npos) << err;
     EXPECT_LE(offCentre(boxes[0], main), 4);
     EXPECT_EQ(rt::utf8(shell::string_of("total_mass")), "200.0");  // the panel is untouched

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 
 #include "runtime/dispatch/error.h"
 #include "runtime/fileio/folders.h"
@@ -41,12 +42,10 @@ TEST_F(ShellTest, GetParReadsTheRecordWithADecimalComma) {
     start();
     type("frontal_area", "0,75");
     type("air_pres", "1013");
-    type("wheel_perim", "1 2");
     rt::Values par = call_get_par(table_);
     ASSERT_EQ(par.size(), 24u);
     EXPECT_EQ(par[8].scalar(), 0.75);   // A
     EXPECT_EQ(par[18].scalar(), 1013);  // P
-    EXPECT_EQ(par[3].numel(), 2u);      // several numbers are accepted unchanged
     EXPECT_EQ(par[0].scalar(), 200);
     EXPECT_EQ(par[12].scalar(), 1);  // sig_ch1
     EXPECT_EQ(par[19].text(), "Rovantel V0.1.18");
@@ -248,20 +247,6 @@ TEST_F(ShellTest, CancelledOrFailedParameterFilesChangeNothing) {
     click_label(st.load);
     EXPECT_TRUE(std::filesystem::is_empty(dir_));
 
-    // A file that is no variable file is named in the build's language, with the reason.
-    std::ofstream(dir_ / "foreign.cfg") << "m = 200\n";
-    type("total_mass", "123");
-    const std::string foreign = (dir_ / "foreign.cfg").string();
-    for (const shell::Strings* table : {&st, &shell::french_table()}) {
-        shell_test::use_table(*table);
-        dialogs_.answerGetFile(rt::FileChoice{"foreign.cfg", dir_.string() + "/"});
-        const std::string said = testsupport::errorOf([&] { click_label(st.load); });
-        EXPECT_EQ(said.substr(0, said.find('\n')),
-                  "\"" + foreign + "\" " + rt::utf8(table->par_unreadable));
-        EXPECT_NE(said.find("is not a variable file"), std::string::npos) << said;
-        EXPECT_EQ(text("total_mass"), "123");
-    }
-    shell_test::use_table(st);
     EXPECT_EQ(rt::utf8(shell::french_table().par_unreadable),
               "ne peut pas être lu comme fichier de paramètres :");
 
@@ -271,6 +256,54 @@ TEST_F(ShellTest, CancelledOrFailedParameterFilesChangeNothing) {
     dialogs_.expectError();
     EXPECT_THROW(click_label(st.save), rt::Error);
     EXPECT_FALSE(std::filesystem::exists(dir_ / "bad.cfg"));
+}
+
+// The whole message in the build's language: the file, what failed and why, with no word of
+// the run-time's own.
+TEST_F(ShellTest, AForeignOrDamagedParameterFileIsToldInTheBuildsLanguage) {
+    start();
+    const shell::Strings& de = shell::german_table();
+    dialogs_.answerPutFile(rt::FileChoice{"good.cfg", dir_.string() + "/"});
+    click_label(de.save);
+    std::ifstream in(dir_ / "good.cfg", std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    const auto write = [&](const char* name, const std::string& b) {
+        std::ofstream(dir_ / name, std::ios::binary) << b;
+    };
+    write("foreign.cfg", "m = 200\n");
+    write("short.cfg", bytes.substr(0, bytes.size() / 2));
+    write("newer.cfg", std::string(bytes).replace(8, 1, 1, '\x02'));
+    std::string flipped = bytes;
+    flipped[bytes.size() / 2] ^= 0x10;  // inside a number: only the checksum tells
+    write("damaged.cfg", flipped);
+    std::filesystem::create_directory(dir_ / "folder.cfg");
+
+    const struct {
+        const char* file;
+        std::u16string shell::Strings::*why;
+    } cases[] = {
+        {"foreign.cfg", &shell::Strings::file_not_ours},
+        {"damaged.cfg", &shell::Strings::file_checksum},
+        {"short.cfg", &shell::Strings::file_cut_short},
+        {"newer.cfg", &shell::Strings::file_newer},
+        {"folder.cfg", &shell::Strings::save_not_a_file},
+        {"missing.cfg", &shell::Strings::sys_missing},
+    };
+    type("total_mass", "123");
+    for (const shell::Strings* st : {&de, &shell::french_table()}) {
+        shell_test::use_table(*st);
+        for (const auto& c : cases) {
+            dialogs_.answerGetFile(rt::FileChoice{c.file, dir_.string() + "/"});
+            const std::string said = testsupport::errorOf([&] { click_label(de.load); });
+            EXPECT_EQ(said, "\"" + (dir_ / c.file).string() + "\" " + rt::utf8(st->par_unreadable) +
+                                "\n" + rt::utf8(st->*c.why));
+            const std::string told = said.substr(said.find("\" ") + 2);
+            for (const char* english : {"load", "variable", "checksum", "damaged", "file "})
+                EXPECT_EQ(told.find(english), std::string::npos) << said;
+            EXPECT_EQ(text("total_mass"), "123");
+        }
+    }
+    shell_test::use_table(de);
 }
 
 TEST_F(ShellTest, AParameterFileLackingAVariableLeavesThePanelAsItWas) {
@@ -332,7 +365,9 @@ TEST_F(ShellTest, AForgedShapeIsRefusedAndThePanelKeptAtStartAndOnLoad) {
         click_label(st.load);
         ADD_FAILURE() << "the forged file was loaded";
     } catch (const rt::Error& e) {
-        EXPECT_NE(std::string(e.what()).find("4294967295 x 0"), std::string::npos) << e.what();
+        EXPECT_EQ(std::string(e.what()), "\"" + (dir_ / "rovantel_start.cfg").string() + "\" " +
+                                             rt::utf8(st.par_unreadable) + "\n" +
+                                             rt::utf8(st.file_bad_content));
     }
     EXPECT_EQ(text("total_mass"), "123");
     EXPECT_EQ(text("title_txt"), "kept");
@@ -428,6 +463,9 @@ TEST_F(ShellTest, AValueItsFieldCannotTakeIsRefusedInTheBuildsLanguageAndLaterLo
                  {"wav_kom", rt::Value(2.0), " (0-1)"},
                  {"cutvmax", rt::Value(), " (0-1)"},
                  {"m", rt::Value("200"), ""},
+                 {"m", rt::Value::row(std::vector<double>(65535, 200)), ""},
+                 {"u", rt::Value::matrix(2, 1, {1.3, 1.9}), ""},
+                 {"T", rt::Value(), ""},
                  {"tit", rt::Value(3.0), ""},
                  {"wavfile", rt::Value::charMatrix(std::vector<std::string>{"a", "b"}), ""}};
     for (const auto& [name, value, rows] : cases) {

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -11,6 +12,7 @@
 
 #include "editor/editor_fixture.h"
 #include "runtime/value/eigen.h"
+#include "shell/file_reasons.h"
 
 namespace {
 
@@ -102,6 +104,14 @@ TEST_F(EverySave, AReadOnlyFileOrAFolderNameIsRefusedNamingItAndNothingChanges) 
          &shell::Strings::save_read_only},
         {"editor", &EverySave::editor_wav, "sub/", "sub/", &shell::Strings::write_failed,
          &shell::Strings::save_no_file},
+        // The system's reason, in the build's language too.
+        {"parameter file", &EverySave::parameter_file, "nosuch/x.cfg",
+         (dir_ / "nosuch/x.cfg").string(), &shell::Strings::write_failed,
+         &shell::Strings::sys_missing},
+        {"export", &EverySave::ascii_export, "nosuch/x.txt", (dir_ / "nosuch/x.txt").string(),
+         &shell::Strings::write_failed, &shell::Strings::sys_missing},
+        {"editor", &EverySave::editor_wav, "nosuch/x.wav", "nosuch/x.wav",
+         &shell::Strings::write_failed, &shell::Strings::sys_missing},
     };
     const std::string kOld = "a;s;1;1.000;\n";  // the tire table reads it
     fs::create_directory("sub");
@@ -128,6 +138,35 @@ TEST_F(EverySave, AReadOnlyFileOrAFolderNameIsRefusedNamingItAndNothingChanges) 
     EXPECT_TRUE(fs::is_empty("sub"));
     for (const char* name : {"ro.cfg", "ro.txt", "tire_tab.txt", "ro.wav"})
         EXPECT_EQ(contents(name), kOld) << name;
+}
+
+// Every reason the system gives has a text of the table; those without one of their own name
+// the system's number.
+TEST(FileReasons, TheSystemsReasonsAreToldInTheBuildsLanguage) {
+    const struct {
+        int err;
+        std::u16string shell::Strings::*text;
+    } cases[] = {
+        {ENOENT, &shell::Strings::sys_missing},     {ENOTDIR, &shell::Strings::sys_not_folder},
+        {EACCES, &shell::Strings::sys_denied},      {EPERM, &shell::Strings::sys_denied},
+        {EROFS, &shell::Strings::sys_read_only_fs}, {ENAMETOOLONG, &shell::Strings::sys_name_long},
+        {ELOOP, &shell::Strings::sys_links},        {EIO, &shell::Strings::sys_io},
+        {EISDIR, &shell::Strings::save_not_a_file}, {ENOSPC, &shell::Strings::save_disk_full},
+    };
+    for (const shell::Strings* st :
+         {&shell::german_table(), &shell::french_table(), &shell::english_table()}) {
+        for (const auto& c : cases) EXPECT_EQ(shell::system_reason(*st, c.err), st->*c.text);
+    }
+    EXPECT_EQ(rt::utf8(shell::system_reason(shell::german_table(), EXDEV)),
+              "Das Betriebssystem meldet den Fehler Nr. " + std::to_string(EXDEV) + ".");
+    EXPECT_EQ(rt::utf8(shell::system_reason(shell::french_table(), EXDEV)),
+              "Le système d'exploitation signale l'erreur n° " + std::to_string(EXDEV) + ".");
+
+    // A failed write keeps its number through a renamed message.
+    const rt::SaveError e =
+        rt::SaveError("x.cfg", rt::SaveError::Reason::Other, "?", EXDEV).withMessage("save: ?");
+    EXPECT_EQ(shell::save_reason(shell::german_table(), e),
+              shell::system_reason(shell::german_table(), EXDEV));
 }
 
 }  // namespace

@@ -19,8 +19,9 @@ namespace fs = std::filesystem;
 
 using Reason = SaveError::Reason;
 
-[[noreturn]] void refuse(const std::string& path, Reason reason, const std::string& why) {
-    throw SaveError(path, reason, why);
+[[noreturn]] void refuse(const std::string& path, Reason reason, const std::string& why,
+                         int err = 0) {
+    throw SaveError(path, reason, why, err);
 }
 
 Reason reasonOf(int err) {
@@ -185,14 +186,14 @@ bool writeFully(int fd, std::string_view bytes) {
     return true;
 }
 
-SaveError::SaveError(std::string path, Reason reason, const std::string& why)
-    : SaveError("Cannot write \"" + path + "\": " + why + ".", path, reason) {}
+SaveError::SaveError(std::string path, Reason reason, const std::string& why, int systemError)
+    : SaveError("Cannot write \"" + path + "\": " + why + ".", path, reason, systemError) {}
 
-SaveError::SaveError(const std::string& message, std::string path, Reason reason)
-    : Error(message), path_(std::move(path)), reason_(reason) {}
+SaveError::SaveError(const std::string& message, std::string path, Reason reason, int systemError)
+    : Error(message), path_(std::move(path)), reason_(reason), systemError_(systemError) {}
 
 SaveError SaveError::withMessage(const std::string& message, std::string path) const {
-    return SaveError(message, std::move(path), reason_);
+    return SaveError(message, std::move(path), reason_, systemError_);
 }
 
 void requireFileName(const std::string& name) {
@@ -202,7 +203,7 @@ void requireFileName(const std::string& name) {
 }
 
 void throwWriteError(const std::string& path, int err) {
-    refuse(path, reasonOf(err), std::strerror(err));
+    refuse(path, reasonOf(err), std::strerror(err), err);
 }
 
 void saveFileAtomically(const std::string& path, const AtomicProducer& produce) {

@@ -45,19 +45,22 @@ public:
         DiskFull,        // no space left, a quota or a file-size limit
         Other,           // the system's reason, as what() gives it
     };
-    SaveError(std::string path, Reason reason, const std::string& why);
+    SaveError(std::string path, Reason reason, const std::string& why, int systemError = 0);
     // The file as the caller named it.
     const std::string& path() const { return path_; }
     Reason reason() const { return reason_; }
+    // The system's error number behind a failed write (DiskFull, Other), else 0.
+    int systemError() const { return systemError_; }
     // The same refusal under another message, e.g. with the operation's name before it, and
     // when given, for another file.
     SaveError withMessage(const std::string& message) const { return withMessage(message, path_); }
     SaveError withMessage(const std::string& message, std::string path) const;
 
 private:
-    SaveError(const std::string& message, std::string path, Reason reason);
+    SaveError(const std::string& message, std::string path, Reason reason, int systemError);
     std::string path_;
     Reason reason_;
+    int systemError_;
 };
 
 // Refuses (SaveError, NoFileName) a name that gives a folder rather than a file. Callers that

@@ -103,8 +103,12 @@ Kind kindOf(const NamedValue& nv) {
 
 // ---- reading --------------------------------------------------------------------------
 
+using Reason = LoadError::Reason;
+
 struct Damaged {
+    explicit Damaged(std::string w, Reason r = Reason::BadContent) : why(std::move(w)), reason(r) {}
     std::string why;
+    Reason reason;
 };
 
 class Reader {
@@ -112,7 +116,7 @@ public:
     Reader(const std::uint8_t* p, std::size_t n) : p_(p), left_(n) {}
     std::size_t left() const { return left_; }
     const std::uint8_t* take(std::size_t n, const char* what) {
-        if (n > left_) throw Damaged{std::string("cut short in ") + what};
+        if (n > left_) throw Damaged(std::string("cut short in ") + what, Reason::CutShort);
         const std::uint8_t* at = p_;
         p_ += n;
         left_ -= n;
@@ -150,7 +154,7 @@ std::size_t elementSize(std::uint8_t kind) {
         case kLogical:
             return 1;
         default:
-            throw Damaged{"unknown class code " + std::to_string(kind)};
+            throw Damaged("unknown class code " + std::to_string(kind));
     }
 }
 
@@ -159,17 +163,18 @@ NamedValue readVariable(Reader& in) {
     const std::uint8_t len = in.u8("a name");
     const std::uint8_t* name = in.take(len, "a name");
     nv.name.assign(reinterpret_cast<const char*>(name), len);
-    if (!validName(nv.name)) throw Damaged{"invalid variable name"};
+    if (!validName(nv.name)) throw Damaged("invalid variable name");
     const std::uint8_t kind = in.u8("a class");
     const std::size_t size = elementSize(kind);
     const std::size_t rows = in.u32("a size"), cols = in.u32("a size");
     // Check the element count against the bytes present before allocating anything.
     const std::size_t n = rows * cols;  // at most 2^64 - 2^33 + 1: no overflow
-    if (n > in.left() / size) throw Damaged{"variable " + inQuotes(nv.name) + " cut short"};
+    if (n > in.left() / size)
+        throw Damaged("variable " + inQuotes(nv.name) + " cut short", Reason::CutShort);
     if (rows > kMaxExtent || cols > kMaxExtent)
-        throw Damaged{"variable " + inQuotes(nv.name) + " of " + std::to_string(rows) + " x " +
+        throw Damaged("variable " + inQuotes(nv.name) + " of " + std::to_string(rows) + " x " +
                       std::to_string(cols) + " is larger than " + std::to_string(kMaxExtent) +
-                      " in a dimension"};
+                      " in a dimension");
     const std::uint8_t* p = in.take(n * size, "data");
 
     switch (kind) {
@@ -192,7 +197,7 @@ NamedValue readVariable(Reader& in) {
         case kLogical: {
             std::vector<double> b(n);
             for (std::size_t i = 0; i < n; ++i) {
-                if (p[i] > 1) throw Damaged{"logical value other than 0 or 1"};
+                if (p[i] > 1) throw Damaged("logical value other than 0 or 1");
                 b[i] = p[i];
             }
             nv.value = Value::logical(rows, cols, std::move(b));
@@ -204,23 +209,28 @@ NamedValue readVariable(Reader& in) {
 
 // ---- the file system ------------------------------------------------------------------
 
-// "save: cannot write "x.cfg": Permission denied."
-[[noreturn]] void systemError(const std::string& what, const std::string& path, int err) {
-    throw Error(what + " " + inQuotes(path) + ": " + std::strerror(err) + ".");
+[[noreturn]] void refuse(const std::string& path, Reason reason, const std::string& message,
+                         int err = 0) {
+    throw LoadError(message, path, reason, err);
 }
 
-bool readAll(int fd, std::uint8_t* p, std::size_t n) {
+// 0 when all n bytes were read, else the system's error number, or -1 at the file's end.
+int readAll(int fd, std::uint8_t* p, std::size_t n) {
     while (n > 0) {
         const ssize_t r = ::read(fd, p, n);
         if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) return false;
+        if (r < 0) return errno;
+        if (r == 0) return -1;
         p += r;
         n -= static_cast<std::size_t>(r);
     }
-    return true;
+    return 0;
 }
 
 }  // namespace
+
+LoadError::LoadError(const std::string& message, std::string path, Reason reason, int systemError)
+    : Error(message), path_(std::move(path)), reason_(reason), systemError_(systemError) {}
 
 std::vector<std::uint8_t> encodeVariables(const std::vector<NamedValue>& variables) {
     std::set<std::string> seen;
@@ -270,30 +280,31 @@ std::vector<NamedValue> decodeVariables(const std::uint8_t* data, std::size_t si
                                         const std::string& label) {
     const std::string file = "load: " + inQuotes(label);
     if (size < kMagic.size() || std::memcmp(data, kMagic.data(), kMagic.size()) != 0)
-        error(file + " is not a variable file.");
+        refuse(label, Reason::NotAVariableFile, file + " is not a variable file.");
     std::vector<NamedValue> out;
     try {
         Reader in(data + kMagic.size(), size - kMagic.size());
         const std::uint32_t version = in.u32("the header");
         if (version != kVersion)
-            error(file + " is a variable file of version " + std::to_string(version) +
-                  ", which this program cannot read.");
+            refuse(label, Reason::LaterVersion,
+                   file + " is a variable file of version " + std::to_string(version) +
+                       ", which this program cannot read.");
         const std::uint32_t count = in.u32("the header");
         std::set<std::string> seen;
         for (std::uint32_t i = 0; i < count; ++i) {
             // Every variable takes at least 11 bytes, so a forged count ends here quickly.
             out.push_back(readVariable(in));
             if (!seen.insert(out.back().name).second)
-                throw Damaged{"variable " + inQuotes(out.back().name) + " appears twice"};
+                throw Damaged("variable " + inQuotes(out.back().name) + " appears twice");
         }
         in.take(4, "the checksum");
-        if (in.left() != 0) throw Damaged{"bytes after the end"};
+        if (in.left() != 0) throw Damaged("bytes after the end");
         // Checked last so that a damaged file reports what is wrong with its structure first.
         if (variableFileChecksum(data, size - 4) !=
             static_cast<std::uint32_t>(Reader::uint(data + size - 4, 4)))
-            throw Damaged{"checksum mismatch"};
+            throw Damaged("checksum mismatch", Reason::BadChecksum);
     } catch (const Damaged& d) {
-        error(file + " is a damaged variable file (" + d.why + ").");
+        refuse(label, d.reason, file + " is a damaged variable file (" + d.why + ").");
     }
     return out;
 }
@@ -310,25 +321,36 @@ void save(const std::string& path, const std::vector<NamedValue>& variables) {
 
 std::vector<NamedValue> load(const std::string& path) {
     std::string why;
-    const int fd = openRegularFile(path, why);
-    if (fd < 0) error("load: cannot read " + inQuotes(path) + ": " + why + ".");
+    int err = 0;
+    const int fd = openRegularFile(path, why, &err);
+    const std::string cannot = "load: cannot read " + inQuotes(path) + ": ";
+    if (fd < 0)
+        refuse(path, err == 0 || err == EISDIR ? Reason::NotAFile : Reason::CannotRead,
+               cannot + why + ".", err);
     struct FdGuard {
         int fd;
         ~FdGuard() { ::close(fd); }
     } guard{fd};
 
     struct stat st {};
-    if (::fstat(fd, &st) != 0) systemError("load: cannot read", path, errno);
+    if (::fstat(fd, &st) != 0)
+        refuse(path, Reason::CannotRead, cannot + std::strerror(errno) + ".", errno);
     const std::string notOurs = "load: " + inQuotes(path) + " is not a variable file.";
     const std::size_t size = static_cast<std::size_t>(st.st_size);
     // The magic first, so a large foreign file is never read whole.
     std::vector<std::uint8_t> bytes(std::min(size, kMagic.size()));
-    if (!readAll(fd, bytes.data(), bytes.size()) || bytes.size() < kMagic.size() ||
+    int read = readAll(fd, bytes.data(), bytes.size());
+    if (read > 0) refuse(path, Reason::CannotRead, cannot + std::strerror(read) + ".", read);
+    if (read < 0 || bytes.size() < kMagic.size() ||
         std::memcmp(bytes.data(), kMagic.data(), kMagic.size()) != 0)
-        error(notOurs);
+        refuse(path, Reason::NotAVariableFile, notOurs);
     bytes.resize(size);
-    if (!readAll(fd, bytes.data() + kMagic.size(), size - kMagic.size()))
-        error("load: " + inQuotes(path) + " could not be read to its end.");
+    read = readAll(fd, bytes.data() + kMagic.size(), size - kMagic.size());
+    if (read > 0) refuse(path, Reason::CannotRead, cannot + std::strerror(read) + ".", read);
+    // The file shrank while it was read.
+    if (read < 0)
+        refuse(path, Reason::CutShort,
+               "load: " + inQuotes(path) + " could not be read to its end.");
     return decodeVariables(bytes.data(), bytes.size(), path);
 }
 

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/dispatch/error.h"
 #include "runtime/value/value.h"
 
 namespace rt {
@@ -45,15 +46,41 @@ struct NamedValue {
 // and the reason). The file is replaced as rt::saveFileAtomically describes.
 void save(const std::string& path, const std::vector<NamedValue>& variables);
 
+// A variable file that load refuses. what() is "load: \"<path>\" ..." in English; programs
+// with texts of their own say reason() (and systemError()) in their words.
+class LoadError : public Error {
+public:
+    enum class Reason {
+        CannotRead,        // the system would not open or read it: systemError() says why
+        NotAFile,          // a folder, FIFO or device bears the name
+        NotAVariableFile,  // it does not begin as a variable file does
+        LaterVersion,      // a variable file of a version this program cannot read
+        CutShort,          // it ends before its contents do
+        BadChecksum,       // its bytes are not those that were written
+        BadContent,        // impossible names, classes, lengths or values
+    };
+    LoadError(const std::string& message, std::string path, Reason reason, int systemError = 0);
+    // The file as the caller named it (decodeVariables: its label).
+    const std::string& path() const { return path_; }
+    Reason reason() const { return reason_; }
+    // The system's error number behind CannotRead, else 0.
+    int systemError() const { return systemError_; }
+
+private:
+    std::string path_;
+    Reason reason_;
+    int systemError_;
+};
+
 // Reads every variable of a variable file, in file order, whatever the file's name or
-// extension. rt::Error naming the file when it is not a regular file (a FIFO is refused
+// extension. rt::LoadError naming the file when it is not a regular file (a FIFO is refused
 // without waiting on it), cannot be opened, is no variable file, is of a later version, or is
 // damaged (cut short, bad CRC, impossible lengths, a dimension over 65535).
 std::vector<NamedValue> load(const std::string& path);
 
 // The byte image of save and its inverse, for callers that hold the bytes themselves.
 // decodeVariables never reads outside [data, data + size) and allocates memory only in
-// proportion to `size`; `label` names the source in its error messages.
+// proportion to `size`; `label` names the source in its error messages (rt::LoadError).
 std::vector<std::uint8_t> encodeVariables(const std::vector<NamedValue>& variables);
 std::vector<NamedValue> decodeVariables(const std::uint8_t* data, std::size_t size,
                                         const std::string& label);

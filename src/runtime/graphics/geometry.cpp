@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "runtime/dispatch/error.h"
+#include "runtime/graphics/axis_labels.h"
 #include "runtime/graphics/model.h"
 #include "runtime/graphics/text_layout.h"
 
@@ -121,6 +122,34 @@ int labelIndex(const Object& ax, Handle t) {
     return -1;
 }
 
+// The axes' tick label font at its size in pixels.
+FontSpec axesFont(const GraphicsModel& m, const Object& ax, double axesHeightPx, double& em) {
+    em = lengthToPixels(m.prop(ax, "fontsize").scalar(),
+                        unitFromName(m.prop(ax, "fontunits").text()), axesHeightPx,
+                        m.screen().pixelsPerInch);
+    FontSpec f;
+    f.name = m.prop(ax, "fontname").text();
+    f.points = em * 72.0 / m.screen().pixelsPerInch;
+    f.bold = m.prop(ax, "fontweight").text() == "bold";
+    f.italic = m.prop(ax, "fontangle").text() != "normal";
+    return f;
+}
+
+// The widest of the y tick labels the axes draws, in pixels.
+double widestYTickLabel(const GraphicsModel& m, const Object& ax, const FontSpec& font) {
+    const std::vector<double> ticks = m.get(ax.handle, "YTick").real();
+    const std::vector<std::u16string> labels = tickLabelTexts(
+        m.prop(ax, "yticklabel"), m.prop(ax, "yticklabelmode").text() == "auto", ticks);
+    if (labels.empty()) return 0;
+    const auto lim = m.get(ax.handle, "YLim").real();
+    const LineMeasure measure = hostLineMeasure(font, m.screen().pixelsPerInch);
+    double widest = 0;
+    for (std::size_t i = 0; i < ticks.size(); ++i)
+        if (tickInside(ticks[i], lim[0], lim[1]))
+            widest = std::max(widest, measure(labels[i % labels.size()]).width);
+    return widest;
+}
+
 }  // namespace
 
 Rect GraphicsModel::textPositionPixels(const Object& t) const {
@@ -128,16 +157,17 @@ Rect GraphicsModel::textPositionPixels(const Object& t) const {
     if (t.autoPosition) {
         // Title above the box, x label below the tick labels, y label left of them.
         const Rect a = pixelRect(ax);
-        const double em = lengthToPixels(prop(ax, "fontsize").scalar(),
-                                         unitFromName(prop(ax, "fontunits").text()), a[3],
-                                         screen().pixelsPerInch);
+        double em = 0;
+        const FontSpec font = axesFont(*this, ax, a[3], em);
         switch (labelIndex(ax, t.handle)) {
             case 0:
                 return {a[2] / 2, a[3] + 0.5 * em, 0, 0};
             case 1:
                 return {a[2] / 2, -1.6 * em, 0, 0};
             case 2:
-                return {-3.5 * em, a[3] / 2, 0, 0};
+                // Measured: a fixed offset lets wide tick labels run into the label, and
+                // narrow ones leave it farther out than the space beside the axes may hold.
+                return {-yLabelOffset(widestYTickLabel(*this, ax, font), em), a[3] / 2, 0, 0};
             default:
                 break;
         }

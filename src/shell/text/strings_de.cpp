@@ -103,7 +103,6 @@ const Strings& german_table() {
         .lowpass_fails =
             u"Der Tiefpassfilter lässt sich nicht entwerfen: Die Zeiten des Laufs steigen nicht "
             u"an oder die Filterlänge ist nicht größer als null.",
-        .fro_no_number = u"Der Rollwiderstandsbeiwert ist keine Zahl.",
         .channel_pair = u"Diese Kanalwahl bieten die Kanallisten nicht an:",
         .rpm_not_finite =
             u"Die Drehzahlgrenzen und die Signale pro Umdrehung müssen endliche Zahlen sein.",
@@ -137,12 +136,26 @@ const Strings& german_table() {
         .rec_no_frames = u"Die Datei enthält keine Abtastwerte.",
         .rec_cut_short = u"ist abgeschnitten; verwendet werden nur die vorhandenen Abtastwerte.",
         .rec_frames = u"Abtastwerte je Kanal erwartet / gelesen:",
+        .rec_read_failed = u"Die Datei wurde während des Lesens kürzer oder unlesbar.",
         .save_no_file = u"Der Name gibt einen Ordner an, keine Datei.",
         .save_read_only = u"Die Datei ist schreibgeschützt.",
         .save_dir_locked = u"Der Ordner ist schreibgeschützt.",
         .save_disk_full = u"Auf dem Datenträger ist kein Platz mehr frei.",
         .save_not_a_file =
             u"Unter diesem Namen gibt es schon etwas anderes als eine Datei, etwa einen Ordner.",
+        .file_not_ours = u"Die Datei hat nicht das Format der Parameterdateien dieses Programms.",
+        .file_newer = u"Die Datei hat ein neueres Format, das dieses Programm nicht lesen kann.",
+        .file_cut_short = u"Die Datei ist beschädigt: Sie ist abgeschnitten.",
+        .file_checksum = u"Die Datei ist beschädigt: Ihre Prüfsumme stimmt nicht.",
+        .file_bad_content = u"Die Datei ist beschädigt: Ihr Inhalt ist ungültig.",
+        .sys_missing = u"Die Datei oder ihr Ordner existiert nicht.",
+        .sys_not_folder = u"Ein Teil des Pfades ist kein Ordner.",
+        .sys_denied = u"Der Zugriff wurde verweigert.",
+        .sys_read_only_fs = u"Das Dateisystem ist schreibgeschützt.",
+        .sys_name_long = u"Der Name ist zu lang.",
+        .sys_links = u"Der Pfad enthält zu viele symbolische Verknüpfungen.",
+        .sys_io = u"Der Datenträger meldet einen Ein-/Ausgabefehler.",
+        .sys_other = u"Das Betriebssystem meldet den Fehler Nr. %d.",
         .mean_no_common =
             u"Die angehakten Läufe haben keinen gemeinsamen x-Bereich; es gibt "
             u"kein Mittel.",

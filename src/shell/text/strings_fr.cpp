@@ -102,7 +102,6 @@ const Strings& french_table() {
         .lowpass_fails =
             u"Impossible de concevoir le filtre passe-bas : les temps de l'essai ne sont pas "
             u"croissants ou la longueur du filtre n'est pas positive.",
-        .fro_no_number = u"Le facteur de résistance au roulement n'est pas un nombre.",
         .channel_pair = u"Les listes des canaux ne proposent pas ce choix de canaux :",
         .rpm_not_finite =
             u"Les régimes minimum et maximum et le nombre de signaux par tour doivent être des "
@@ -138,12 +137,28 @@ const Strings& french_table() {
         .rec_no_frames = u"le fichier ne contient aucun échantillon.",
         .rec_cut_short = u"est tronqué ; seuls les échantillons présents sont utilisés.",
         .rec_frames = u"Échantillons par canal attendus / lus :",
+        .rec_read_failed =
+            u"le fichier a été raccourci ou est devenu illisible pendant la lecture.",
         .save_no_file = u"Le nom désigne un dossier, pas un fichier.",
         .save_read_only = u"Le fichier est en lecture seule.",
         .save_dir_locked = u"Le dossier est en lecture seule.",
         .save_disk_full = u"Il n'y a plus de place sur le disque.",
         .save_not_a_file =
             u"Ce nom est déjà pris par autre chose qu'un fichier, un dossier par exemple.",
+        .file_not_ours =
+            u"Le fichier n'a pas le format des fichiers de paramètres de ce programme.",
+        .file_newer = u"Le fichier a un format plus récent que ce programme ne sait pas lire.",
+        .file_cut_short = u"Le fichier est endommagé : il est tronqué.",
+        .file_checksum = u"Le fichier est endommagé : sa somme de contrôle ne correspond pas.",
+        .file_bad_content = u"Le fichier est endommagé : son contenu n'est pas valide.",
+        .sys_missing = u"Le fichier ou son dossier n'existe pas.",
+        .sys_not_folder = u"Une partie du chemin n'est pas un dossier.",
+        .sys_denied = u"L'accès a été refusé.",
+        .sys_read_only_fs = u"Le système de fichiers est en lecture seule.",
+        .sys_name_long = u"Le nom est trop long.",
+        .sys_links = u"Le chemin contient trop de liens symboliques.",
+        .sys_io = u"Le support signale une erreur d'entrée/sortie.",
+        .sys_other = u"Le système d'exploitation signale l'erreur n° %d.",
         .mean_no_common =
             u"Les essais cochés n'ont aucune plage x en commun ; il n'y a pas de moyenne.",
         .write_failed = u"n'a pas pu être écrit ; un fichier existant reste inchangé.",

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -172,15 +173,19 @@ TEST_F(VarFile, DamagedAndForeignFilesGiveAClearError) {
                                               {"row", rt::Value::row({1, 2, 3})},
                                               {"ok", rt::Value::logical(true)}};
     const std::vector<std::uint8_t> good = rt::encodeVariables(vars);
-    auto fails = [&](const std::vector<std::uint8_t>& b, const std::string& expect) {
+    using Reason = rt::LoadError::Reason;
+    // The message, and the kind a program tells in its own words.
+    auto fails = [&](const std::vector<std::uint8_t>& b, const std::string& expect, Reason reason) {
         writeFile(dir_ / "bad.cfg", b);
         try {
             rt::load(path("bad.cfg"));
             ADD_FAILURE() << "loaded a bad file; expected: " << expect;
-        } catch (const rt::Error& e) {
+        } catch (const rt::LoadError& e) {
             const std::string msg = e.what();
             EXPECT_NE(msg.find(expect), std::string::npos) << msg;
             EXPECT_NE(msg.find("bad.cfg"), std::string::npos) << msg;
+            EXPECT_EQ(e.reason(), reason) << msg;
+            EXPECT_EQ(e.path(), path("bad.cfg"));
         }
     };
     auto patched = [&](std::size_t at, std::vector<std::uint8_t> with) {
@@ -189,39 +194,53 @@ TEST_F(VarFile, DamagedAndForeignFilesGiveAClearError) {
         return b;
     };
     // Foreign files.
-    fails({}, "is not a variable file");
-    fails({'m', ' ', '=', ' ', '2', '0', '0', '\n'}, "is not a variable file");
+    const Reason foreign = Reason::NotAVariableFile;
+    fails({}, "is not a variable file", foreign);
+    fails({'m', ' ', '=', ' ', '2', '0', '0', '\n'}, "is not a variable file", foreign);
     fails({'R', 'I', 'F', 'F', 0x24, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' '},
-          "is not a variable file");
+          "is not a variable file", foreign);
     // Cut short anywhere: a clear error at every length.
     for (std::size_t n = 0; n < good.size(); ++n)
         fails(
             std::vector<std::uint8_t>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n)),
-            n < 8 ? "is not a variable file" : "damaged");
+            n < 8 ? "is not a variable file" : "damaged", n < 8 ? foreign : Reason::CutShort);
     // Offsets: header 16; "m" record at 16 (name 1+1, class 1, dims 8, data 8) to 35.
-    fails(patched(8, {2, 0, 0, 0}), "version 2");
-    fails(patched(12, {0xFF, 0xFF, 0xFF, 0xFF}), "damaged");    // forged count
-    fails(patched(19, {0xFF, 0xFF, 0xFF, 0xFF}), "cut short");  // forged rows: no huge allocation
-    fails(patched(18, {9}), "unknown class");
-    fails(patched(17, {'1'}), "invalid variable name");
-    fails(patched(16, {0}), "invalid variable name");
-    fails(patched(30, {0x41}), "checksum");  // one bit of 200.0 flipped
+    const Reason bad = Reason::BadContent;
+    fails(patched(8, {2, 0, 0, 0}), "version 2", Reason::LaterVersion);
+    fails(patched(12, {0xFF, 0xFF, 0xFF, 0xFF}), "damaged", Reason::CutShort);  // forged count
+    // Forged rows: no huge allocation.
+    fails(patched(19, {0xFF, 0xFF, 0xFF, 0xFF}), "cut short", Reason::CutShort);
+    fails(patched(18, {9}), "unknown class", bad);
+    fails(patched(17, {'1'}), "invalid variable name", bad);
+    fails(patched(16, {0}), "invalid variable name", bad);
+    fails(patched(30, {0x41}), "checksum", Reason::BadChecksum);  // one bit of 200.0 flipped
     std::vector<std::uint8_t> longer = good;
     longer.push_back(0);
-    fails(longer, "damaged");
+    fails(longer, "damaged", bad);
     // A logical byte other than 0/1 and a repeated name, with a fitting checksum: the
     // structure itself is refused.
     std::vector<rt::NamedValue> twice = {{"a", 1.0}, {"b", 2.0}};
     std::vector<std::uint8_t> t = rt::encodeVariables(twice);
     t[16 + 1 + 19] = 'a';  // second record's name
-    fails(t, "appears twice");
+    fails(t, "appears twice", bad);
     std::vector<std::uint8_t> lg = rt::encodeVariables({{"f", rt::Value::logical(true)}});
     lg[lg.size() - 5] = 2;
-    fails(lg, "0 or 1");
+    fails(lg, "0 or 1", bad);
 
     // Missing file and a folder.
-    EXPECT_THROW(rt::load(path("missing.cfg")), rt::Error);
-    EXPECT_THROW(rt::load(dir_.string()), rt::Error);
+    try {
+        rt::load(path("missing.cfg"));
+        ADD_FAILURE() << "a missing file was loaded";
+    } catch (const rt::LoadError& e) {
+        EXPECT_EQ(e.reason(), Reason::CannotRead);
+        EXPECT_EQ(e.systemError(), ENOENT);
+    }
+    try {
+        rt::load(dir_.string());
+        ADD_FAILURE() << "a folder was loaded";
+    } catch (const rt::LoadError& e) {
+        EXPECT_EQ(e.reason(), Reason::NotAFile);
+    }
 }
 
 TEST_F(VarFile, ShapesAreBoundedEvenWhenEmpty) {
