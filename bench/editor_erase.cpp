@@ -2,23 +2,29 @@
 // and as the user works in it with the mouse (offscreen windows): opening it up to the first
 // drawn frame (after a first opening has made the transform plans), and one eraser stroke of 50
 // positions (press, 48 motions, release) through the window's mouse events, with the release's
-// clearing, re-trace and redraw timed alone.
+// clearing, re-trace and redraw timed alone; and the memory the window holds and its save's
+// peak.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <numbers>
 
 #include "apps/rovantel_function_table.h"
 #include "editor/editor_window.h"
+#include "process_memory.h"
 #include "qt/figure_window.h"
 #include "qt/qt_host.h"
 #include "runtime/dispatch/callback.h"
 #include "runtime/graphics/operations.h"
 #include "runtime/value/eigen.h"
+#include "shell/panel.h"
 #include "shell/strings.h"
 
 namespace shell {
@@ -85,12 +91,17 @@ struct Session {
     const shell::Strings& st() const { return shell::german_table(); }
     rt::Handle window() const { return editor::editor_window(st().cut_File); }
 
+    // Runs the Callback of the window's button showing `label`.
+    void press(const std::u16string& label) {
+        const Value h = rt::findobj({Value(window()), Value("String"), Value(label)});
+        interp->eval(rt::get(h, "Callback").text16());
+    }
+
     // era_file_spect by name; `user` runs inside its wait, then the user cancels.
     void erase_window(const std::function<void()>& user) {
         host->action = [this, user] {
             user();
-            const Value h = rt::findobj({Value(window()), Value("String"), Value(st().cancel)});
-            interp->eval(rt::get(h, "Callback").text16());
+            press(st().cancel);
         };
         table.call("era_file_spect", args, 4);
     }
@@ -115,6 +126,37 @@ Session& session() {
     static Session s;
     return s;
 }
+
+// The window's memory (counters in MB): "held", what the process holds more once the window
+// has drawn its first frame than before it opened ("rss", all it holds then); "save_peak",
+// the peak above that while Save writes the shown run with the tone. The time is the save's.
+// Registered first, so that no other case has grown the heap before it.
+void BM_EraseWindowMemory(benchmark::State& state) {
+    Session& s = session();
+    const std::filesystem::path out = std::filesystem::temp_directory_path() /
+                                      ("bench_erase_" + std::to_string(getpid()) + ".wav");
+    for (auto _ : state) {
+        std::filesystem::remove(out);
+        const double before = bench::status_kb("VmRSS");
+        double held = 0, peak = 0;
+        s.erase_window([&] {
+            s.host->flush();
+            held = bench::status_kb("VmRSS");
+            shell::set_tagged("wav_cut_file", "String", Value(out.string()));
+            bench::reset_peak();
+            const auto t0 = std::chrono::steady_clock::now();
+            s.press(s.st().save);
+            state.SetIterationTime(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+            peak = bench::status_kb("VmHWM");
+        });
+        state.counters["rss_MB"] = held / 1024;
+        state.counters["held_MB"] = (held - before) / 1024;
+        state.counters["save_peak_MB"] = (peak - held) / 1024;
+    }
+    std::filesystem::remove(out);
+}
+BENCHMARK(BM_EraseWindowMemory)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 void BM_OpenEraseWindow(benchmark::State& state) {
     Session& s = session();

@@ -17,6 +17,7 @@
 
 #include "apps/rovantel_function_table.h"
 #include "engine_tone.h"
+#include "process_memory.h"
 #include "runtime/dispatch/callback.h"
 #include "runtime/graphics/operations.h"
 #include "shell/panel.h"
@@ -33,15 +34,7 @@ namespace {
 namespace fs = std::filesystem;
 using clk = std::chrono::steady_clock;
 
-// MB from /proc/self/status ("VmRSS", "VmHWM").
-double statusMB(const std::string& key) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.compare(0, key.size() + 1, key + ":") == 0)
-            return std::stod(line.substr(key.size() + 1)) / 1024;
-    return 0;
-}
+double statusMB(const std::string& key) { return bench::status_kb(key) / 1024; }
 
 // One process: start as the program starts, wait, evaluate once; prints
 // "ms idle_MB peak_MB after_MB". `wheel`: wheel sensors on the right channel.
@@ -60,7 +53,7 @@ int runOne(double delay, const std::string& recording, const std::string& cacheH
     shell::set_tagged("popup_sig_ch2", "Value", rt::Value(wheel ? 2.0 : 1.0));
     std::this_thread::sleep_until(start + std::chrono::duration<double>(delay));
     const double idle = statusMB("VmRSS");
-    std::ofstream("/proc/self/clear_refs") << "5";  // resets VmHWM
+    bench::reset_peak();
     const clk::time_point t0 = clk::now();
     interp.eval("calc_diag");
     const double ms = std::chrono::duration<double, std::milli>(clk::now() - t0).count();

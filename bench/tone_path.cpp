@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "engine_tone.h"
+#include "process_memory.h"
 #include "runtime/dispatch/function_table.h"
 #include "runtime/large_buffers.h"
 #include "runtime/numeric/fft.h"
@@ -154,16 +155,6 @@ long minorFaults() {
     return u.ru_minflt;
 }
 
-// kB from /proc/self/status ("VmRSS", "VmHWM").
-double statusKb(const std::string& key) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.compare(0, key.size() + 1, key + ":") == 0)
-            return std::stod(line.substr(key.size() + 1));
-    return 0;
-}
-
 // CPU time of the calling thread (user and system), so that planning on another thread or
 // other load on the machine does not count.
 double threadMs() {
@@ -183,13 +174,13 @@ void runPath(benchmark::State& state, const Case& c, const char* path, F f) {
     static std::map<std::string, First> first;
     const std::string key = std::string(path) + c.name;
     if (!first.count(key)) {
-        std::ofstream("/proc/self/clear_refs") << "5";  // resets VmHWM
-        const double rss = statusKb("VmRSS");
+        bench::reset_peak();
+        const double rss = bench::status_kb("VmRSS");
         const long f0 = minorFaults();
         const double t0 = threadMs();
         benchmark::DoNotOptimize(f(file));
         first[key] = {threadMs() - t0, static_cast<double>(minorFaults() - f0),
-                      (statusKb("VmHWM") - rss) / 1024};
+                      (bench::status_kb("VmHWM") - rss) / 1024};
     }
     const long faults = minorFaults();
     for (auto _ : state) benchmark::DoNotOptimize(f(file));

@@ -9,6 +9,7 @@ PACKAGES=(
   sox ghostscript xvfb xauth
   python3-numpy python3-scipy
   clang-format git
+  clang libclang-rt-dev
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -8,5 +8,6 @@ int main(int argc, char** argv) {
     shell::prepare_evaluations();
     const rt::FunctionTable table = apps::rovantel_function_table();
     const rt::FunctionEntry* entry = table.find("rovantel");
-    return rt::start(argc, argv, entry->fn, table, {shell::build_language()});
+    return rt::start(argc, argv, entry->fn, table,
+                     {.language = shell::build_language(), .program = "rovantel"});
 }

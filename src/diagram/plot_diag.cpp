@@ -14,6 +14,7 @@
 #include "runtime/value/num2str.h"
 #include "shell/axis_choices.h"
 #include "shell/get_par.h"
+#include "shell/joined_key.h"
 #include "shell/panel.h"
 #include "shell/strings.h"
 #include "signal/title.h"
@@ -264,8 +265,9 @@ void plot_diag(const std::vector<double>& x, const Eigen::MatrixXd& y, const rt:
     // The recording's state too: another recording copied under its name is another run.
     const std::u16string tag =
         data_tag ? *data_tag
-                 : wav_path + kkk + num(shell::get_tagged("Main Figure", "UserData")) +
-                       rt::utf16(wav_state ? *wav_state : rt::fileStateKey(rt::utf8(wav_path)));
+                 : shell::joined_key(
+                       {wav_path, kkk, num(shell::get_tagged("Main Figure", "UserData")),
+                        rt::utf16(wav_state ? *wav_state : rt::fileStateKey(rt::utf8(wav_path)))});
     const std::u16string run = figname + tag;
     const int ly = static_cast<int>(y.cols());
 

@@ -20,12 +20,12 @@ namespace diagram {
 // `ccc` is the run's colour, `komment` its comment (the text table's default comment counts
 // as none), `k` the air correction factor. Without `data_tag` the run's identity is the
 // recording's path, the parameter comment, the cache generation and the state of the
-// recording file (rt::fileStateKey), and the comment gets the parameters and the recording's
-// name when the main window asks for them. A run already in the window is shown again and
-// ticked instead of being drawn twice. Needs the main window
-// (popups, parameter panel); rt::Error when a field of the panel is no number, `vx`/`vy`
-// name no row, or `y` does not have one row per x value. `wav_state` is that state as the
-// caller took it when it read the recording; absent, it is taken here.
+// recording file (rt::fileStateKey) as one shell::joined_key, and the comment gets the
+// parameters and the recording's name when the main window asks for them. A run already in the
+// window is shown again and ticked instead of being drawn twice. Needs the main window (popups,
+// parameter panel); rt::Error when a field of the panel is no number, `vx`/`vy` name no row, or `y`
+// does not have one row per x value. `wav_state` is that state as the caller took it when it read
+// the recording; absent, it is taken here.
 void plot_diag(const std::vector<double>& x, const Eigen::MatrixXd& y, const rt::Rgb& ccc,
                const std::u16string& komment, int vx, int vy, double k,
                const std::optional<std::u16string>& data_tag = std::nullopt,

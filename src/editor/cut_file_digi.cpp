@@ -13,9 +13,11 @@
 
 namespace editor {
 
-CutResult cut_file_digi(const Eigen::Ref<const Eigen::MatrixXd>& Y, double FS, double u, double W,
-                        const EditorTexts& st, const std::vector<int>& ch) {
-    Eigen::MatrixXd shown = channel_columns(Y, ch);
+CutResult cut_file_digi(const rt::Value& Y, double FS, double u, double W, const EditorTexts& st,
+                        const std::vector<int>& ch) {
+    const auto y = samples_of(Y);
+    Eigen::MatrixXd storage;
+    const Eigen::Ref<const Eigen::MatrixXd> shown = channels_of(y, ch, storage);
     const EditorFrame frame = open_frame(st, EditorKind::SpeedCut, Y, FS);
     const evaluation::PulseSeries speed =
         evaluation::dig2v(shown, FS, u, W, {st.wait, st.wb_sdiag});
@@ -37,9 +39,9 @@ CutResult cut_file_digi(const Eigen::Ref<const Eigen::MatrixXd>& Y, double FS, d
     const Ended ended = wait_for_user(st, frame.figure);
     if (ended.outcome != Outcome::Done) {
         restore_main_window();
-        return {std::move(shown), false};
+        return {Eigen::MatrixXd(shown), false};
     }
-    CutResult r{take_rows(Y, rows_within(Y.rows(), FS, ended.xlim[0], ended.xlim[1], false)), true};
+    CutResult r{take_rows(y, rows_within(y.rows(), FS, ended.xlim[0], ended.xlim[1], false)), true};
     rt::close({rt::Value(frame.figure)});
     return r;
 }
@@ -47,9 +49,8 @@ CutResult cut_file_digi(const Eigen::Ref<const Eigen::MatrixXd>& Y, double FS, d
 void register_cut_file_digi(rt::FunctionTable& table) {
     table.add("cut_file_digi", 6, 2, [](const rt::Values& in, int) {
         if (in.size() < 5) rt::error("Not enough input arguments.");
-        Eigen::MatrixXd storage;
         const std::vector<int> ch = in.size() > 5 ? channel_list(in[5]) : std::vector<int>{1, 2};
-        CutResult r = cut_file_digi(samples_of(in[0], storage), in[1].scalar(), in[2].scalar(),
+        CutResult r = cut_file_digi(recording_value(in[0]), in[1].scalar(), in[2].scalar(),
                                     in[3].scalar(), EditorTexts::of(in[4]), ch);
         return rt::Values{rt::fromMatrix(r.Y), rt::Value(r.ok ? 1.0 : 0.0)};
     });

@@ -17,13 +17,13 @@ struct CutResult {
     bool ok = false;
 };
 
-// Shows channels ch of Y (FS Hz) as a spectrogram of 301 frequencies over mr..Mr [1/min]
-// (L: rpm-to-frequency factor), waits for the user, and hands back the samples whose times
-// lie within the axes' XLim, bounds included. Cancel and closing restore the main window;
-// after next it stays busy. Errors of the analysis end the call (the window stays open).
-CutResult cut_file_spect(const Eigen::Ref<const Eigen::MatrixXd>& Y, double FS,
-                         const std::vector<int>& ch, double L, const EditorTexts& st, double mr,
-                         double Mr);
+// Shows channels ch of the recording Y (FS Hz, as recording_value makes it) as a spectrogram of 301
+// frequencies over mr..Mr [1/min] (L: rpm-to-frequency factor), waits for the user, and hands back
+// the samples whose times lie within the axes' XLim, bounds included. Cancel and closing restore
+// the main window; after next it stays busy. Errors of the analysis end the call (the window stays
+// open).
+CutResult cut_file_spect(const rt::Value& Y, double FS, const std::vector<int>& ch, double L,
+                         const EditorTexts& st, double mr, double Mr);
 
 void register_cut_file_spect(rt::FunctionTable& table);
 

@@ -77,8 +77,7 @@ FrameCommands frame_commands(EditorKind kind, rt::Handle figure, const std::u16s
     return c;
 }
 
-EditorFrame open_frame(const EditorTexts& st, EditorKind kind,
-                       const Eigen::Ref<const Eigen::MatrixXd>& Y, double FS,
+EditorFrame open_frame(const EditorTexts& st, EditorKind kind, const rt::Value& Y, double FS,
                        const std::vector<int>& ch, double L) {
     rt::Graphics& g = rt::graphics();
     const auto main_field = g.withTag(u"wav_file");
@@ -98,13 +97,7 @@ EditorFrame open_frame(const EditorTexts& st, EditorKind kind,
          {"Units", "pixels"},
          {"Position",
           {0.15 * screen.width, 0.15 * screen.height, 0.7 * screen.width, 0.7 * screen.height}}});
-    std::vector<double> samples;
-    samples.reserve(static_cast<std::size_t>(Y.size()));
-    for (Eigen::Index k = 0; k < Y.cols(); ++k)
-        samples.insert(samples.end(), Y.col(k).data(), Y.col(k).data() + Y.rows());
-    g.setAppData(fig, kRecording,
-                 rt::Value::matrix(static_cast<std::size_t>(Y.rows()),
-                                   static_cast<std::size_t>(Y.cols()), std::move(samples)));
+    g.setAppData(fig, kRecording, Y);
     g.setAppData(fig, kRate, rt::Value(FS));
 
     const FrameCommands cmd = frame_commands(kind, fig, wavfile, ch, L);
@@ -172,23 +165,22 @@ rt::Handle editor_axes(const std::u16string& cut_File) {
     return ax.empty() ? 0 : ax.front();
 }
 
-std::vector<Eigen::Index> rows_within(Eigen::Index n, double FS, double a, double b,
-                                      bool includeBounds) {
-    std::vector<Eigen::Index> rows;
+RowSpan rows_within(Eigen::Index n, double FS, double a, double b, bool includeBounds) {
+    RowSpan rows;
     for (Eigen::Index i = 0; i < n; ++i) {
         const double T = static_cast<double>(i) / FS;
-        if (includeBounds ? (a <= T && T <= b) : (a < T && T < b)) rows.push_back(i);
+        if (includeBounds ? (a <= T && T <= b) : (a < T && T < b)) {
+            if (rows.count == 0) rows.first = i;
+            ++rows.count;
+        } else if (rows.count > 0) {
+            break;
+        }
     }
     return rows;
 }
 
-Eigen::MatrixXd take_rows(const Eigen::Ref<const Eigen::MatrixXd>& Y,
-                          const std::vector<Eigen::Index>& rows) {
-    Eigen::MatrixXd out(static_cast<Eigen::Index>(rows.size()), Y.cols());
-    for (Eigen::Index c = 0; c < Y.cols(); ++c)
-        for (std::size_t k = 0; k < rows.size(); ++k)
-            out(static_cast<Eigen::Index>(k), c) = Y(rows[k], c);
-    return out;
+Eigen::MatrixXd take_rows(const Eigen::Ref<const Eigen::MatrixXd>& Y, RowSpan rows) {
+    return Y.middleRows(rows.first, rows.count);
 }
 
 bool held_recording(rt::Handle figure, HeldRecording& out) {
@@ -199,12 +191,20 @@ bool held_recording(rt::Handle figure, HeldRecording& out) {
     return true;
 }
 
-Eigen::Map<const Eigen::MatrixXd> samples_of(const rt::Value& v, Eigen::MatrixXd& storage) {
-    const bool plain = v.isDouble() && !v.isComplex() && v.ndims() == 2;
-    if (!plain) storage = rt::toMatrix(v);
-    const double* data = plain ? v.re().data() : storage.data();
-    return {data, static_cast<Eigen::Index>(plain ? v.rows() : storage.rows()),
-            static_cast<Eigen::Index>(plain ? v.cols() : storage.cols())};
+namespace {
+
+bool plain(const rt::Value& v) { return v.isDouble() && !v.isComplex() && v.ndims() == 2; }
+
+}  // namespace
+
+rt::Value recording_value(const rt::Value& v) {
+    return plain(v) ? v : rt::fromMatrix(rt::toMatrix(v));
+}
+
+Eigen::Map<const Eigen::MatrixXd> samples_of(const rt::Value& recording) {
+    if (!plain(recording)) rt::error("The recording holds no samples.");
+    return {recording.re().data(), static_cast<Eigen::Index>(recording.rows()),
+            static_cast<Eigen::Index>(recording.cols())};
 }
 
 }  // namespace editor

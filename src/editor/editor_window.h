@@ -47,10 +47,10 @@ struct EditorFrame {
 };
 
 // Opens the window with its frame. `ch` and `L` enter the erase window's save and file
-// chooser strings. The recording handed to the editor (`Y` at `FS`) is kept with the window,
-// so that a save writes the samples the window shows.
-EditorFrame open_frame(const EditorTexts& st, EditorKind kind,
-                       const Eigen::Ref<const Eigen::MatrixXd>& Y, double FS,
+// chooser strings. The recording handed to the editor (`Y` at `FS`, as recording_value makes
+// it) is kept with the window, shared and not copied, so that a save writes the samples the
+// window shows.
+EditorFrame open_frame(const EditorTexts& st, EditorKind kind, const rt::Value& Y, double FS,
                        const std::vector<int>& ch = {}, double L = 0);
 
 // The callback strings of the frame; `wavfile` is quoted with its apostrophes doubled.
@@ -77,17 +77,24 @@ void restore_main_window();
 rt::Handle editor_window(const std::u16string& cut_File);
 rt::Handle editor_axes(const std::u16string& cut_File);
 
-// 0-based rows of the n samples at rate FS (sample i at i/FS s) that lie inside [a, b]:
-// bounds included or excluded.
-std::vector<Eigen::Index> rows_within(Eigen::Index n, double FS, double a, double b,
-                                      bool includeBounds);
-// Those rows of Y, all channels.
-Eigen::MatrixXd take_rows(const Eigen::Ref<const Eigen::MatrixXd>& Y,
-                          const std::vector<Eigen::Index>& rows);
+// The 0-based rows [first, first + count) of a recording.
+struct RowSpan {
+    Eigen::Index first = 0;
+    Eigen::Index count = 0;
+};
 
-// The samples of a recording value: a view of a real double array without copying it, else
-// `storage` filled by conversion (rt::Error for cells, records and N-D values).
-Eigen::Map<const Eigen::MatrixXd> samples_of(const rt::Value& v, Eigen::MatrixXd& storage);
+// The rows of the n samples at rate FS (sample i at i/FS s) that lie inside [a, b]: bounds
+// included or excluded. The sample times rise, so the rows inside are one run.
+RowSpan rows_within(Eigen::Index n, double FS, double a, double b, bool includeBounds);
+// Those rows of Y, all channels.
+Eigen::MatrixXd take_rows(const Eigen::Ref<const Eigen::MatrixXd>& Y, RowSpan rows);
+
+// A recording value as the editors take it: a real double array of samples by channels; the
+// value itself when it is one (shared, not copied), else converted (rt::Error for cells,
+// records and N-D values).
+rt::Value recording_value(const rt::Value& v);
+// A view of the samples of a value that recording_value made.
+Eigen::Map<const Eigen::MatrixXd> samples_of(const rt::Value& recording);
 
 // The recording the open editor window was handed (samples by channels) and its rate;
 // false when the window holds none.

@@ -24,11 +24,11 @@ struct EraseResult {
     Eigen::RowVectorXd t;
 };
 
-// Shows channels ch of Y (FS Hz) as a spectrogram of 1501 frequencies over mr..Mr [1/min]
-// with its peak trace, switches the eraser on, and waits for the user.
-EraseResult era_file_spect(const Eigen::Ref<const Eigen::MatrixXd>& Y, double FS,
-                           const std::vector<int>& ch, double L, const EditorTexts& st, double mr,
-                           double Mr);
+// Shows channels ch of the recording Y (FS Hz, as recording_value makes it) as a spectrogram of
+// 1501 frequencies over mr..Mr [1/min] with its peak trace, switches the eraser on, and waits for
+// the user.
+EraseResult era_file_spect(const rt::Value& Y, double FS, const std::vector<int>& ch, double L,
+                           const EditorTexts& st, double mr, double Mr);
 
 void register_era_file_spect(rt::FunctionTable& table);
 

@@ -7,6 +7,7 @@
 #include "runtime/graphics/operations.h"
 #include "runtime/graphics/window.h"
 #include "runtime/host.h"
+#include "runtime/value/eigen.h"
 #include "shell/panel.h"
 #include "shell/save_or_report.h"
 #include "signal/wavwrite.h"
@@ -36,12 +37,11 @@ ShownRecording shown_recording(const shell::Strings& st, const std::string& sour
     r.xlim = {lim.at(0), lim.at(1)};
     HeldRecording held;
     if (held_recording(fig, held)) {
-        Eigen::MatrixXd storage;
-        r.Y = samples_of(held.Y, storage);
+        r.Y = recording_value(held.Y);
         r.FS = held.FS;
     } else {
         sig::Recording rec = evaluation::read_recording(source, st);
-        r.Y = std::move(rec.y);
+        r.Y = rt::fromMatrix(rec.y);
         r.FS = rec.Fs;
     }
     return r;
@@ -56,8 +56,9 @@ void reporting_errors(const shell::Strings& st, const std::function<void()>& sav
     }
 }
 
-void write_recording(const Eigen::MatrixXd& Y, double FS, const std::string& name) {
-    if (shell::save_or_report(name, [&] { sig::wavwrite(Y, FS, 32, name); }))
+void write_recording(Eigen::Index frames, Eigen::Index channels, const sig::FrameSource& source,
+                     double FS, const std::string& name) {
+    if (shell::save_or_report(name, [&] { sig::wavwrite(frames, channels, source, FS, 32, name); }))
         shell::set_tagged("wav_file", "String", rt::Value(name));
 }
 

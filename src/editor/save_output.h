@@ -8,7 +8,9 @@
 #include <optional>
 #include <string>
 
+#include "runtime/value/value.h"
 #include "shell/strings.h"
+#include "signal/wavwrite.h"
 
 namespace editor {
 
@@ -21,7 +23,7 @@ std::optional<std::string> output_name(const shell::Strings& st);
 // The recording the editor window was handed (re-read from `source` only when the window
 // holds none) and the editor axes' XLim. rt::Error when no editor window is open.
 struct ShownRecording {
-    Eigen::MatrixXd Y;
+    rt::Value Y;  // as recording_value makes it: the window's own, shared
     double FS = 0;
     std::array<double, 2> xlim{0, 0};
 };
@@ -31,9 +33,11 @@ ShownRecording shown_recording(const shell::Strings& st, const std::string& sour
 // callback (rethrown).
 void reporting_errors(const shell::Strings& st, const std::function<void()>& save);
 
-// Writes Y at FS with 32-bit float samples to `name` (replacing an existing file only through
-// a complete temporary file) and makes `name` the main window's recording (wav_file). A
-// refused or failed save shows an error dialog (shell::save_or_report) and changes nothing.
-void write_recording(const Eigen::MatrixXd& Y, double FS, const std::string& name);
+// Writes `frames` frames of `channels` channels from `source` at FS with 32-bit float samples
+// to `name` (replacing an existing file only through a complete temporary file) and makes
+// `name` the main window's recording (wav_file). A refused or failed save shows an error
+// dialog (shell::save_or_report) and changes nothing.
+void write_recording(Eigen::Index frames, Eigen::Index channels, const sig::FrameSource& source,
+                     double FS, const std::string& name);
 
 }  // namespace editor

@@ -13,8 +13,14 @@ void save_wav_cut(const std::string& wavfile1) {
     if (!name) return;
     reporting_errors(st, [&] {
         const ShownRecording r = shown_recording(st, wavfile1);
-        const auto rows = rows_within(r.Y.rows(), r.FS, r.xlim[0], r.xlim[1], false);
-        write_recording(take_rows(r.Y, rows), r.FS, *name);
+        const auto Y = samples_of(r.Y);
+        const RowSpan rows = rows_within(Y.rows(), r.FS, r.xlim[0], r.xlim[1], false);
+        write_recording(
+            rows.count, Y.cols(),
+            [&](Eigen::Index first, Eigen::Ref<Eigen::MatrixXd> block) {
+                block = Y.middleRows(rows.first + first, block.rows());
+            },
+            r.FS, *name);
     });
 }
 

@@ -22,9 +22,15 @@ void save_wav_era(const std::string& wavfile1, const std::vector<int>& ch, doubl
         const Eigen::VectorXd ty =
             rt::toMatrix(rt::get(rt::Value(trace.front()), "YData")).reshaped();
         const ShownRecording r = shown_recording(st, wavfile1);
-        const Resynthesis tone = resynthesise(tx, ty, r.Y.rows(), r.FS, L);
-        const auto rows = rows_within(r.Y.rows(), r.FS, r.xlim[0], r.xlim[1], false);
-        write_recording(rebuild_channels(r.Y, rows, ch, tone.y), r.FS, *name);
+        const auto Y = samples_of(r.Y);
+        ToneResynthesis tone(tx, ty, Y.rows(), r.FS, L);
+        const RowSpan rows = rows_within(Y.rows(), r.FS, r.xlim[0], r.xlim[1], false);
+        write_recording(
+            rows.count, rebuilt_channels(Y.cols(), ch),
+            [&](Eigen::Index first, Eigen::Ref<Eigen::MatrixXd> block) {
+                rebuild_block(Y, rows.first + first, ch, tone, block);
+            },
+            r.FS, *name);
     });
 }
 

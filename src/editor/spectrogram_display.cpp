@@ -15,15 +15,21 @@
 
 namespace editor {
 
-Eigen::MatrixXd channel_columns(const Eigen::Ref<const Eigen::MatrixXd>& Y,
-                                const std::vector<int>& ch) {
-    Eigen::MatrixXd out(Y.rows(), static_cast<Eigen::Index>(ch.size()));
+Eigen::Ref<const Eigen::MatrixXd> channels_of(const Eigen::Ref<const Eigen::MatrixXd>& Y,
+                                              const std::vector<int>& ch,
+                                              Eigen::MatrixXd& storage) {
+    bool side_by_side = true;
     for (std::size_t k = 0; k < ch.size(); ++k) {
         if (ch[k] < 1 || ch[k] > Y.cols())
             rt::error("The recording has no channel " + std::to_string(ch[k]) + ".");
-        out.col(static_cast<Eigen::Index>(k)) = Y.col(ch[k] - 1);
+        side_by_side = side_by_side && ch[k] == ch[0] + static_cast<int>(k);
     }
-    return out;
+    if (side_by_side && !ch.empty())
+        return Y.middleCols(ch[0] - 1, static_cast<Eigen::Index>(ch.size()));
+    storage.resize(Y.rows(), static_cast<Eigen::Index>(ch.size()));
+    for (std::size_t k = 0; k < ch.size(); ++k)
+        storage.col(static_cast<Eigen::Index>(k)) = Y.col(ch[k] - 1);
+    return storage;
 }
 
 ShownSpectrogram show_spectrogram(rt::Handle ax, const EditorTexts& st, bool erase,
@@ -31,7 +37,8 @@ ShownSpectrogram show_spectrogram(rt::Handle ax, const EditorTexts& st, bool era
                                   const std::vector<int>& ch, double L, double mr, double Mr) {
     using evaluation::kToneRate;
     ShownSpectrogram s;
-    s.signal = evaluation::toneSignal(channel_columns(Y, ch), FS);
+    Eigen::MatrixXd storage;
+    s.signal = evaluation::toneSignal(channels_of(Y, ch, storage), FS);
     const Eigen::VectorXd freq = evaluation::toneGrid(mr, Mr, L, erase ? 1500 : 300);
     std::optional<double> noverlap;
     // A tenth of the tone analysis' overlap keeps long recordings at few slices.

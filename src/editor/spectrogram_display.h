@@ -25,8 +25,9 @@ ShownSpectrogram show_spectrogram(rt::Handle ax, const EditorTexts& st, bool era
                                   const Eigen::Ref<const Eigen::MatrixXd>& Y, double FS,
                                   const std::vector<int>& ch, double L, double mr, double Mr);
 
-// The columns `ch` (1-based) of Y; rt::Error naming the channel when Y lacks it.
-Eigen::MatrixXd channel_columns(const Eigen::Ref<const Eigen::MatrixXd>& Y,
-                                const std::vector<int>& ch);
+// The columns `ch` (1-based) of Y: a view of Y when they stand side by side in order, else
+// `storage` filled with them. rt::Error naming the channel when Y lacks it.
+Eigen::Ref<const Eigen::MatrixXd> channels_of(const Eigen::Ref<const Eigen::MatrixXd>& Y,
+                                              const std::vector<int>& ch, Eigen::MatrixXd& storage);
 
 }  // namespace editor

@@ -16,6 +16,7 @@
 #include "runtime/value/text_ops.h"
 #include "shell/get_par.h"
 #include "shell/get_wav_filename.h"
+#include "shell/joined_key.h"
 #include "shell/panel.h"
 #include "shell/strings.h"
 
@@ -121,11 +122,12 @@ void evaluate(const EditorCalls& editors) {
         cp.cut = shell::value_of("cut_File") == 1;
         const ChannelCalls calls = channel_calls(editors, st);
         // The editors take the whole recording (and the file is not held open while they
-        // wait for the user); without them each conversion reads its own channel.
+        // wait for the user); without them one pass over the file feeds every conversion.
         std::variant<sig::WavSource, sig::Recording> recording =
             cp.cut ? read_recording(rt::utf8(wavfile), st) : open_recording(rt::utf8(wavfile), st);
         if (const auto* source = std::get_if<sig::WavSource>(&recording)) {
-            run = channel_table(*source, cp, st, calls);
+            while_reading(rt::utf8(wavfile), st,
+                          [&] { run = channel_table(*source, cp, st, calls); });
         } else {
             sig::Recording& rec = std::get<sig::Recording>(recording);
             run = channel_table(std::move(rec.y), rec.Fs, cp, st, calls);
@@ -143,8 +145,7 @@ void evaluate(const EditorCalls& editors) {
     Physics ph;
     ph.m = par.num(m), ph.cw = par.num(cw), ph.u = par.num(u), ph.fl = par.num(fl);
     ph.J = par.num(J), ph.ur = par.num(ur), ph.A = par.num(A), ph.T = par.num(T);
-    ph.p = par.num(P);
-    if (!par[fro].isEmpty()) ph.fro = par.num(fro);
+    ph.p = par.num(P), ph.fro = par.num(fro);
     ph.cutvmax = par.num(cutvmax) == 1;
     ph.drum =
         drum_on_a_channel(static_cast<int>(par.num(sig_ch1)), static_cast<int>(par.num(sig_ch2)));
@@ -165,15 +166,13 @@ void evaluate(const EditorCalls& editors) {
 std::u16string all_par_str(const rt::Value& r, const rt::Value& u, const rt::Value& l,
                            const rt::Value& ur, const rt::Value& W, const rt::Value& sig_ch1,
                            const rt::Value& sig_ch2) {
-    std::u16string s;
-    for (const rt::Value* v : {&r, &u, &l, &ur, &W, &sig_ch1, &sig_ch2})
-        s += rt::num2str(*v).text16();
-    return s;
+    const auto n = [](const rt::Value& v) { return rt::num2str(v).text16(); };
+    return shell::joined_key({n(r), n(u), n(l), n(ur), n(W), n(sig_ch1), n(sig_ch2)});
 }
 
 std::u16string saved_data_tag(const std::u16string& wavfile, const std::u16string& all_par_str,
                               const std::string& file_state) {
-    return u"Saved Data" + wavfile + all_par_str + rt::utf16(file_state);
+    return u"Saved Data" + shell::joined_key({wavfile, all_par_str, rt::utf16(file_state)});
 }
 
 void EditorCalls::bind(const rt::FunctionTable& t) {
@@ -196,8 +195,9 @@ ChannelCalls channel_calls(const EditorCalls& editors, const shell::Strings& st)
         return wav2v(Y, FS, n, L, mr, Mr);
     };
     const Dig2vTexts texts{st.wait, st.wb_sdiag};
-    c.dig2v = [texts](Eigen::Index samples, const sig::SampleReader& read, double FS, double a,
-                      double b) { return dig2v(samples, read, FS, a, b, texts); };
+    c.dig2v = [texts](const std::vector<Eigen::Index>& edges, double FS, double a, double b) {
+        return dig2v(edges, FS, a, b, texts);
+    };
     const rt::Value stv = shell::to_value(st);
     const auto ch_value = [](const std::vector<int>& ch) {
         return rt::Value::row(std::vector<double>(ch.begin(), ch.end()));

@@ -11,13 +11,15 @@
 
 namespace evaluation {
 
-// The result cache's Tag of a run, before its "V" or "RPM": "Saved Data", the path as the
-// field holds it, the seven key values through num2str without separators, then the file's
-// state (rt::fileStateKey: identity, size, modification and change time) as it was before the
-// run was read, so that a file written again under the same name, or copied over it keeping
-// size and modification time, is converted again.
+// The result cache's Tag of a run, before its "V" or "RPM": "Saved Data", then as one
+// shell::joined_key the path as the field holds it, all_par_str, and the file's state
+// (rt::fileStateKey: identity, size, modification and change time) as it was before the run
+// was read, so that a file written again under the same name, or copied over it keeping size
+// and modification time, is converted again. Keys of different runs never meet: a tire
+// circumference of 1.3 beside 25 signals is not 1.32 beside 5.
 std::u16string saved_data_tag(const std::u16string& wavfile, const std::u16string& all_par_str,
                               const std::string& file_state);
+// The seven values that shape the conversion, each through num2str, as one shell::joined_key.
 std::u16string all_par_str(const rt::Value& r, const rt::Value& u, const rt::Value& l,
                            const rt::Value& ur, const rt::Value& W, const rt::Value& sig_ch1,
                            const rt::Value& sig_ch2);

@@ -1,6 +1,7 @@
 #include "evaluation/channel_table.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "runtime/dispatch/error.h"
 #include "runtime/host.h"
@@ -41,13 +42,34 @@ Eigen::VectorXd from_zero(Eigen::VectorXd t) {
     return t;
 }
 
+// What the case of (ch1, ch2) converts: one channel or the mean of both (0), as a tone or
+// as pulses, so that one pass over a recording's file serves every conversion of the case.
+struct Wanted {
+    int ch;
+    bool tone;
+};
+std::vector<Wanted> wanted(int sig_ch1, int sig_ch2) {
+    using enum Signal;
+    const std::optional<Signal> b = channel2_type(sig_ch1, sig_ch2);
+    if (!b) return {};
+    const auto a = static_cast<Signal>(sig_ch1);
+    const auto tone = [](Signal s) { return s == Alternator || s == Drum; };
+    // Two channels of one kind are converted as their mean.
+    if (a == *b && a != Off) return {{0, tone(a)}};
+    std::vector<Wanted> w;
+    if (a != Off) w.push_back({1, tone(a)});
+    if (*b != Off) w.push_back({2, tone(*b)});
+    return w;
+}
+
 class Table {
 public:
     Table(Eigen::MatrixXd Y, double FS, const ChannelParams& p, const ChannelCalls& c)
         : FS_(FS), p_(p), c_(c), L_(p.l) {
         take(std::move(Y));
     }
-    // Each conversion reads the file; the editors, which take the whole recording, do not run.
+    // The conversions take what one pass over the file gave; the editors, which take the
+    // whole recording, do not run.
     Table(const sig::WavSource& source, const ChannelParams& p, const ChannelCalls& c)
         : source_(source), FS_(source.Fs), p_(p), c_(c), L_(p.l) {}
 
@@ -79,34 +101,18 @@ public:
         if (ch == 0) return Y_;
         return Y_.col(ch - 1);
     }
-    // The same a stretch at a time, from the file or from the samples held.
-    Eigen::Index samples() const { return source_ ? source_->frames() : Y_.rows(); }
-    sig::SampleReader reader(int ch) const {
-        if (source_)
-            return [&s = *source_, ch](Eigen::Index first, Eigen::Index count, double* out) {
-                s.read(ch, first, count, out);
-            };
-        if (ch == 0)
-            return [&Y = Y_](Eigen::Index first, Eigen::Index count, double* out) {
-                for (Eigen::Index i = 0; i < count; ++i)
-                    out[i] = (Y(first + i, 0) + Y(first + i, 1)) / 2;
-            };
-        return [y = Y_.col(ch - 1)](Eigen::Index first, Eigen::Index count, double* out) {
-            std::copy_n(y.data() + first, count, out);
-        };
-    }
-    ToneSeries tone(int ch, double n, bool with_track = true) const {
+    ToneSeries tone(int ch, double n, bool with_track = true) {
         static const Track none;
         if (source_) {
-            // Read and resampled a stretch at a time: the analysis rate's signal is all
-            // that exists of the channel.
-            const Eigen::VectorXd x = sig::resample(samples(), reader(ch), kToneRate, FS_);
-            return c_.wav2v(x, kToneRate, n, L_, p_.mr, p_.Mr, none);
+            // Resampled on the way through the file: the analysis rate's signal is all that
+            // exists of the channel.
+            return c_.wav2v(taken(ch, true).x, kToneRate, n, L_, p_.mr, p_.Mr, none);
         }
         return c_.wav2v(channel(ch), FS_, n, L_, p_.mr, p_.Mr, with_track ? track_ : none);
     }
-    PulseSeries pulse(int ch, double a, double b) const {
-        return c_.dig2v(samples(), reader(ch), FS_, a, b);
+    PulseSeries pulse(int ch, double a, double b) {
+        if (source_) return c_.dig2v(taken(ch, false).edges, FS_, a, b);
+        return c_.dig2v(pulse_edges(channel(ch)), FS_, a, b);
     }
 
 private:
@@ -121,6 +127,54 @@ private:
         }
     }
 
+    // What the pass gave a conversion of the file.
+    struct Taken {
+        int ch;
+        bool tone;
+        Eigen::VectorXd x;                // a tone channel at kToneRate
+        std::vector<Eigen::Index> edges;  // a pulse channel's edges
+    };
+    // The first conversion passes over the file for every one the case makes.
+    const Taken& taken(int ch, bool tone) {
+        const auto find = [&] {
+            return std::find_if(taken_.begin(), taken_.end(),
+                                [&](const Taken& t) { return t.ch == ch && t.tone == tone; });
+        };
+        if (find() == taken_.end()) {
+            std::vector<Wanted> w = wanted(p_.sig_ch1, p_.sig_ch2);
+            if (std::none_of(w.begin(), w.end(),
+                             [&](const Wanted& x) { return x.ch == ch && x.tone == tone; }))
+                w = {{ch, tone}};
+            pass(w);
+        }
+        return *find();
+    }
+    void pass(const std::vector<Wanted>& w) {
+        const Eigen::Index n = source_->frames();
+        std::vector<std::unique_ptr<sig::StreamResample>> tones;
+        std::vector<std::unique_ptr<PulseEdges>> pulses;
+        std::vector<sig::WavSource::Take> takes;
+        for (const Wanted& x : w) {
+            sig::StretchSink* sink = nullptr;
+            if (x.tone)
+                sink = tones.emplace_back(std::make_unique<sig::StreamResample>(n, kToneRate, FS_))
+                           .get();
+            else
+                sink = pulses.emplace_back(std::make_unique<PulseEdges>()).get();
+            takes.push_back({x.ch, sink});
+        }
+        source_->pass(takes);
+        std::size_t t = 0, e = 0;
+        for (const Wanted& x : w) {
+            Taken k{x.ch, x.tone, {}, {}};
+            if (x.tone)
+                k.x = std::move(*tones[t++]).result();
+            else
+                k.edges = pulses[e++]->edges();
+            taken_.push_back(std::move(k));
+        }
+    }
+
     Eigen::MatrixXd Y_;
     std::optional<sig::WavSource> source_;
     double FS_;
@@ -128,6 +182,7 @@ private:
     const ChannelCalls& c_;
     double L_;
     Track track_;
+    std::vector<Taken> taken_;
 };
 
 }  // namespace

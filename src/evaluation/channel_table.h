@@ -33,9 +33,9 @@ struct ChannelCalls {
     std::function<ToneSeries(const Eigen::Ref<const Eigen::MatrixXd>& Y, double FS, double n,
                              double L, double mr, double Mr, const Track& track)>
         wav2v;
-    // On a channel (or the mean of two) of that many samples handed over a stretch at a time.
-    std::function<PulseSeries(Eigen::Index samples, const sig::SampleReader& read, double FS,
-                              double a, double b)>
+    // From the edges that PulseEdges found in a channel (or the mean of two).
+    std::function<PulseSeries(const std::vector<Eigen::Index>& edges, double FS, double a,
+                              double b)>
         dig2v;
     std::function<std::optional<Eigen::MatrixXd>(const Eigen::MatrixXd& Y, double FS,
                                                  const std::vector<int>& ch, double L, double mr,
@@ -78,9 +78,11 @@ std::optional<RunSeries> channel_table(Eigen::MatrixXd Y, double FS, const Chann
                                        const shell::Strings& st, const ChannelCalls& calls);
 
 // The same on a recording read from its file (one or two channels; one counts as both),
-// without the editors (p.cut is not looked at: they take the whole recording): each
-// conversion reads only its channel, or the mean of both, and a tone channel reaches wav2v
-// already resampled to kToneRate, so that the recording never exists whole.
+// without the editors (p.cut is not looked at: they take the whole recording): one pass over
+// the file decodes every channel the case converts (or the mean of both), resamples each tone
+// channel to kToneRate on the way and finds each pulse channel's edges, so that the recording
+// never exists whole and each byte is read once. A file that no longer reads throws
+// sig::WavUnreadable.
 std::optional<RunSeries> channel_table(const sig::WavSource& source, const ChannelParams& p,
                                        const shell::Strings& st, const ChannelCalls& calls);
 

@@ -5,7 +5,6 @@
 
 #include "runtime/dispatch/error.h"
 #include "shell/axis_choices.h"
-#include "shell/get_par.h"
 #include "shell/strings.h"
 #include "signal/butter.h"
 #include "signal/filtfilt.h"
@@ -151,11 +150,9 @@ Curves curves(RunSeries run, const Physics& p) {
             (p.J * dw.array() / dt.array() * w.array() / 1000 + 0.0001 * p.cw * w.array().square())
                 .matrix();
     } else {
-        // Absent only when its field was no number, which get_par's dialog has named.
-        if (!p.fro) throw shell::FieldNotANumber(rt::utf8(shell::text_table().fro_no_number));
         const Eigen::ArrayXd va = v.transpose().array();
         const Eigen::ArrayXd Fr = kHalfAirDensity * p.cw * p.A * va.square();
-        const double Fro = p.m * kGravity * *p.fro;
+        const double Fro = p.m * kGravity * p.fro;
         const Eigen::ArrayXd Wr = (Fr + Fro) * va * dt.transpose().array();
         Eigen::ArrayXd Wv(va.size());
         const double before = 2 * va(0) - va(1);

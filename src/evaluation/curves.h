@@ -3,7 +3,6 @@
 #pragma once
 
 #include <Eigen/Dense>
-#include <optional>
 #include <utility>
 
 #include "evaluation/channel_table.h"
@@ -13,8 +12,7 @@ namespace evaluation {
 
 // The parameter-record values the curves need besides the channel table's.
 struct Physics {
-    double m = 0, cw = 0, u = 0, fl = 0, J = 0, ur = 0, A = 0, T = 20, p = 1013;
-    std::optional<double> fro;  // absent when its field was no number
+    double m = 0, cw = 0, u = 0, fl = 0, J = 0, ur = 0, A = 0, T = 20, p = 1013, fro = 0;
     bool cutvmax = false;
     bool drum = false;  // the power follows the drum's inertia, else the road model
 };

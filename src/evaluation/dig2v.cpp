@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "runtime/dispatch/error.h"
@@ -13,6 +14,7 @@
 #include "signal/butter.h"
 #include "signal/filtfilt.h"
 #include "signal/waitbar.h"
+#include "signal/wavread.h"
 
 namespace evaluation {
 
@@ -47,49 +49,60 @@ __attribute__((target_clones("avx2", "default"))) double largestStep(const doubl
     return top;
 }
 
-// The edges (0-based i: the step from sample i to i+1) whose step is more than kEdgeShare
-// of the largest (NaN steps never count). One pass over the samples, read a stretch at a
-// time: blocks whose largest step stays below a little less than that share of the largest
+constexpr double kLoose = 0.36;
+
+}  // namespace
+
+// A step is an edge when it is more than kEdgeShare of the largest (NaN steps never count).
+// Blocks of steps whose largest stays below a little less than that share of the largest
 // step so far (never more than the final one) are skipped whole; the steps of the others are
-// kept as candidates and tested exactly at the end.
-std::vector<Eigen::Index> edges(Eigen::Index samples, const sig::SampleReader& read) {
-    const Eigen::Index n = samples - 1;
-    std::vector<Eigen::Index> out;
-    if (n < 1) return out;
-    constexpr double kLoose = 0.36;
-    constexpr Eigen::Index kStretch = 32, kBlock = 512, kChunk = 64 * kBlock;
-    std::vector<std::pair<Eigen::Index, double>> candidates;
-    std::vector<double> y(static_cast<std::size_t>(std::min(kChunk, n) + 1));
-    double top = 0, pruned = 0;
-    for (Eigen::Index c = 0; c < n; c += kChunk) {
-        const Eigen::Index steps = std::min(kChunk, n - c);
-        read(c, steps + 1, y.data());
-        for (Eigen::Index b = 0; b < steps; b += kBlock) {
-            const Eigen::Index len = std::min(kBlock, steps - b);
-            const double m = largestStep(y.data() + b, len);
-            if (m > top) top = m;
-            // A signal whose steps keep growing would keep every step: drop the outgrown.
-            if (top > 4 * pruned) {
-                std::erase_if(candidates, [&](const auto& e) { return e.second < kLoose * top; });
-                pruned = top;
-            }
-            if (!(m > 0) || m < kLoose * top) continue;
-            // A pulse is a few steps: only the short stretches holding one are gone through
-            // step by step.
-            for (Eigen::Index f = b; f < b + len; f += kStretch) {
-                const Eigen::Index fl = std::min(kStretch, b + len - f);
-                if (!(largestStep(y.data() + f, fl) >= kLoose * top)) continue;
-                for (Eigen::Index i = f; i < f + fl; ++i) {
-                    const double s = std::fabs(y[i + 1] - y[i]);
-                    if (s > 0 && s >= kLoose * top) candidates.emplace_back(c + i, s);
-                }
+// kept as candidates and tested exactly at the end, so the edges do not depend on where the
+// stretches or blocks begin.
+double* PulseEdges::room(Eigen::Index count) {
+    if (y_.size() < std::size_t(count + 1)) y_.resize(std::size_t(count + 1));
+    return y_.data() + 1;
+}
+
+void PulseEdges::took(Eigen::Index count) {
+    if (count == 0) return;
+    // The step into this stretch starts at the last sample of the one before.
+    const bool first = taken_ == 0;
+    const double* y = y_.data() + (first ? 1 : 0);
+    const Eigen::Index steps = first ? count - 1 : count, at = first ? 0 : taken_ - 1;
+    constexpr Eigen::Index kStretch = 32, kBlock = 512;
+    for (Eigen::Index b = 0; b < steps; b += kBlock) {
+        const Eigen::Index len = std::min(kBlock, steps - b);
+        const double m = largestStep(y + b, len);
+        if (m > top_) top_ = m;
+        // A signal whose steps keep growing would keep every step: drop the outgrown.
+        if (top_ > 4 * pruned_) {
+            std::erase_if(candidates_, [&](const auto& e) { return e.second < kLoose * top_; });
+            pruned_ = top_;
+        }
+        if (!(m > 0) || m < kLoose * top_) continue;
+        // A pulse is a few steps: only the short stretches holding one are gone through
+        // step by step.
+        for (Eigen::Index f = b; f < b + len; f += kStretch) {
+            const Eigen::Index fl = std::min(kStretch, b + len - f);
+            if (!(largestStep(y + f, fl) >= kLoose * top_)) continue;
+            for (Eigen::Index i = f; i < f + fl; ++i) {
+                const double s = std::fabs(y[i + 1] - y[i]);
+                if (s > 0 && s >= kLoose * top_) candidates_.emplace_back(at + i, s);
             }
         }
     }
-    for (const auto& [i, s] : candidates)
-        if (s / top > kEdgeShare) out.push_back(i);
+    y_[0] = y_[std::size_t(count)];
+    taken_ += count;
+}
+
+std::vector<Eigen::Index> PulseEdges::edges() const {
+    std::vector<Eigen::Index> out;
+    for (const auto& [i, s] : candidates_)
+        if (s / top_ > kEdgeShare) out.push_back(i);
     return out;
 }
+
+namespace {
 
 // Of a run of edges on consecutive steps only the last stays; then an edge goes when the
 // interval to its successor is shorter than the mean interval minus three standard
@@ -133,15 +146,14 @@ void keep(PulseSeries& s, const std::vector<bool>& flag) {
 
 namespace {
 
-// `shape`: the message that the channel's shape calls for, raised once the window is open.
-PulseSeries convert(Eigen::Index samples, const sig::SampleReader& read, const char* shape,
-                    double FS, double u, double W, const Dig2vTexts& texts) {
+// `find` gives the edges once the window is open.
+PulseSeries convert(const std::function<std::vector<Eigen::Index>()>& find, double FS, double u,
+                    double W, const Dig2vTexts& texts) {
     const rt::Handle bar = sig::waitbar(
         0, rt::Value(texts.wait),
         {rt::Value("NumberTitle"), rt::Value("off"), rt::Value("Name"), rt::Value(texts.wb_sdiag)});
     rt::drawnow();
-    if (shape) rt::error(shape);
-    const std::vector<Eigen::Index> all = edges(samples, read);
+    const std::vector<Eigen::Index> all = find();
     sig::waitbar(0.45, bar);
 
     const std::vector<Eigen::Index> e = trustedEdges(all);
@@ -183,32 +195,36 @@ PulseSeries convert(Eigen::Index samples, const sig::SampleReader& read, const c
 
 }  // namespace
 
-PulseSeries dig2v(const Eigen::Ref<const Eigen::MatrixXd>& Y, double FS, double u, double W,
-                  const Dig2vTexts& texts) {
-    if (Y.cols() == 2)
-        return convert(
-            Y.rows(),
-            [&](Eigen::Index first, Eigen::Index count, double* out) {
-                for (Eigen::Index i = 0; i < count; ++i)
-                    out[i] = (Y(first + i, 0) + Y(first + i, 1)) / 2;
-            },
-            nullptr, FS, u, W, texts);
-    if (Y.cols() == 1 || Y.rows() == 1) {
+std::vector<Eigen::Index> pulse_edges(const Eigen::Ref<const Eigen::MatrixXd>& Y) {
+    // In the stretches a recording's file is read in, so that both meet the same seams.
+    constexpr Eigen::Index kStretch = sig::WavSource::kStretch;
+    PulseEdges e;
+    if (Y.cols() == 2) {
+        e.drain(Y.rows(), kStretch, [&](Eigen::Index first, Eigen::Index count, double* out) {
+            for (Eigen::Index i = 0; i < count; ++i)
+                out[i] = (Y(first + i, 0) + Y(first + i, 1)) / 2;
+        });
+    } else if (Y.cols() == 1 || Y.rows() == 1) {
         const bool row = Y.cols() != 1;
-        return convert(
-            row ? Y.cols() : Y.rows(),
-            [&](Eigen::Index first, Eigen::Index count, double* out) {
-                for (Eigen::Index i = 0; i < count; ++i)
-                    out[i] = row ? Y(0, first + i) : Y(first + i, 0);
-            },
-            nullptr, FS, u, W, texts);
+        e.drain(row ? Y.cols() : Y.rows(), kStretch,
+                [&](Eigen::Index first, Eigen::Index count, double* out) {
+                    for (Eigen::Index i = 0; i < count; ++i)
+                        out[i] = row ? Y(0, first + i) : Y(first + i, 0);
+                });
+    } else {
+        rt::error("The recording must have one or two channels.");
     }
-    return convert(0, {}, "The recording must have one or two channels.", FS, u, W, texts);
+    return e.edges();
 }
 
-PulseSeries dig2v(Eigen::Index samples, const sig::SampleReader& read, double FS, double u,
-                  double W, const Dig2vTexts& texts) {
-    return convert(samples, read, nullptr, FS, u, W, texts);
+PulseSeries dig2v(const Eigen::Ref<const Eigen::MatrixXd>& Y, double FS, double u, double W,
+                  const Dig2vTexts& texts) {
+    return convert([&] { return pulse_edges(Y); }, FS, u, W, texts);
+}
+
+PulseSeries dig2v(const std::vector<Eigen::Index>& edges, double FS, double u, double W,
+                  const Dig2vTexts& texts) {
+    return convert([&] { return edges; }, FS, u, W, texts);
 }
 
 void register_dig2v(rt::FunctionTable& table) {

@@ -5,8 +5,10 @@
 #include <Eigen/Dense>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
-#include "signal/resample.h"
+#include "signal/stretch_sink.h"
 
 namespace rt {
 class FunctionTable;
@@ -43,10 +45,32 @@ struct PulseSeries {
 PulseSeries dig2v(const Eigen::Ref<const Eigen::MatrixXd>& Y, double FS, double u, double W,
                   const Dig2vTexts& texts);
 
-// The same on one channel of `samples` samples that `read` hands over a stretch at a time,
-// so that it never needs to exist whole.
-PulseSeries dig2v(Eigen::Index samples, const sig::SampleReader& read, double FS, double u,
-                  double W, const Dig2vTexts& texts);
+// The edge search of the pulse conversion on one channel handed over a stretch at a time,
+// so that the channel never needs to exist whole: the edges found (0-based i: the step
+// from sample i to i + 1) are the same whatever the stretches.
+class PulseEdges : public sig::StretchSink {
+public:
+    double* room(Eigen::Index count) override;
+    void took(Eigen::Index count) override;
+    // The edges of the samples taken so far.
+    std::vector<Eigen::Index> edges() const;
+
+private:
+    // y[0]: the last sample of the stretch before (when there was one); the stretch after it.
+    std::vector<double> y_;
+    Eigen::Index taken_ = 0;
+    std::vector<std::pair<Eigen::Index, double>> candidates_;
+    double top_ = 0, pruned_ = 0;
+};
+
+// The edges of the pulse conversion of Y (shaped as for dig2v), found a stretch at a time.
+// Throws rt::Error "The recording must have one or two channels." for another shape.
+std::vector<Eigen::Index> pulse_edges(const Eigen::Ref<const Eigen::MatrixXd>& Y);
+
+// The same conversion from the edges that PulseEdges found in a channel at FS [Hz]; its
+// progress window opens with the edges already found.
+PulseSeries dig2v(const std::vector<Eigen::Index>& edges, double FS, double u, double W,
+                  const Dig2vTexts& texts);
 
 // "dig2v": (Y, FS, u, W, st) -> [t, v] as columns; the window's texts are st.wait and
 // st.wb_sdiag. Throws rt::Error "Not enough input arguments." with fewer than five inputs.

@@ -2,6 +2,7 @@
 // samples are decoded when it cannot be evaluated, with a warning when the file cuts it short.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <variant>
 
@@ -21,9 +22,15 @@ inline constexpr double kHighestRate = 384000;
 std::string recording_refusal(const std::string& file, const sig::WavShape& shape,
                               const shell::Strings& st);
 
+// Runs `read` on the recording `file`: a file that cannot be opened, or that stops giving its
+// samples while they are read (sig::WavUnreadable), is refused as recording_refusal refuses,
+// naming the file and the cause in st's language (rt::Error).
+void while_reading(const std::string& file, const shell::Strings& st,
+                   const std::function<void()>& read);
+
 // [Y, FS] = wavread(file), refused with rt::Error (recording_refusal's text) before any
-// sample is decoded. A file that cuts its data short is read as far as it goes, and a warning
-// dialog in st's language says so; the evaluation goes on meanwhile.
+// sample is decoded, and refused alike by while_reading. A file that cuts its data short is read as
+// far as it goes, and a warning dialog in st's language says so; the evaluation goes on meanwhile.
 sig::Recording read_recording(const std::string& file, const shell::Strings& st);
 
 // The same for the recording read in parts (sig::WavSource::open): refused alike, with the

@@ -1,17 +1,15 @@
 #include "porttime/calc_auslass.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <limits>
 #include <numbers>
 
+#include "porttime/fit_result_window.h"
 #include "runtime/dispatch/error.h"
 #include "runtime/event_loop.h"
 #include "runtime/graphics/operations.h"
-#include "runtime/graphics/ps_font_metrics.h"
 #include "runtime/graphics/subplot.h"
-#include "runtime/graphics/text_layout.h"
 #include "runtime/graphics/units.h"
 #include "runtime/graphics/window.h"
 #include "runtime/image_io.h"
@@ -48,10 +46,9 @@ constexpr Field kStroke{"Stroke", "Stroke"}, kRod{"Rod", "Rod"}, kRpm{"RPM", "Ta
 
 // The field's number as typed; refused when it holds none.
 double number(const Field& f) {
-    const Value v = rt::str2num(shell::get_tagged(f.tag, "String"));
-    if (v.numel() != 1 || v.isComplex() || !std::isfinite(v.scalar()))
-        refuse(f, "must be a number.");
-    return v.scalar();
+    const std::optional<double> v = rt::oneNumber(rt::str2num(shell::get_tagged(f.tag, "String")));
+    if (!v) refuse(f, "must be a number.");
+    return *v;
 }
 
 // The cosine of the crank angle at which the crown is `height` above bottom dead centre.
@@ -104,147 +101,6 @@ rt::Handle resultWindow() {
     return fig;
 }
 
-// The result lines are read down to this size; the window grows rather than go below it.
-constexpr double kSmallestFont = 7;
-constexpr double kPointsPerCm = 72 / 2.54;
-
-// Where the twelve lines stand in the block: side by side as the two columns at x = 1 and
-// x = 6 with rows 6 down to 1 (YLim [0 7]), or stacked at x = 1, the right column's lines in
-// rows 6 ... 1 below the left one's in rows 12 ... 7 (YLim [0 13]).
-void placeLines(const std::vector<rt::Handle>& texts, rt::Handle block, bool stacked) {
-    for (int i = 0; i < 12; ++i) {
-        const double x = stacked || i < 6 ? 1 : 6, y = (stacked && i < 6 ? 12 : 6) - i % 6;
-        rt::setProps(texts[i], {{"Position", {x, y, 0}}});
-    }
-    rt::setProps(block, {{"YLim", {0, stacked ? 13.0 : 7.0}}});
-}
-
-// The room in points that the lines need at `font`, on screen or on paper, whichever is
-// larger: a line ends a character before the next column or the frame, and each line keeps
-// to its row.
-struct Room {
-    double width, height;
-};
-Room roomAt(const std::vector<rt::Handle>& texts, rt::Handle fig, rt::Handle block, bool stacked,
-            double font) {
-    for (const rt::Handle t : texts) rt::setProps(t, {{"FontSize", font}});
-    const auto figure = rt::get(Value(fig), "Position").real();  // centimetres
-    const auto box = rt::get(Value(block), "Position").real();   // normalized
-    const auto ylim = rt::get(Value(block), "YLim").real();
-    const double across = box[2] * figure[2] * kPointsPerCm / 10;
-    const double up = box[3] * figure[3] * kPointsPerCm / (ylim[1] - ylim[0]);
-    const rt::PsFontMetrics print = rt::psFontMetrics(rt::PsFamily::Courier);
-    double unit = 0, row = (print.capHeight + print.descent) * font;
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        const auto extent = rt::get(Value(texts[i]), "Extent").real();  // data units
-        const std::u16string line = rt::get(Value(texts[i]), "String").text16();
-        const double width = std::max(extent[2] * across,
-                                      rt::psTextWidth(line, rt::PsFamily::Courier, false) * font);
-        const double character = width / static_cast<double>(std::max<std::size_t>(line.size(), 1));
-        // Data units from the line's start to the next column or the frame.
-        const double span = stacked ? 9 : i < 6 ? 5 : 4;
-        unit = std::max(unit, (width + character) / span);
-        row = std::max(row, extent[3] * up);
-    }
-    return {10 * unit, (stacked ? 13 : 7) * row};
-}
-
-// The largest font of at most 10 pt with which the lines fit a block of `width` x `height`
-// points; below kSmallestFont when even that does not fit.
-double fittingFont(const std::vector<rt::Handle>& texts, rt::Handle fig, rt::Handle block,
-                   bool stacked, double width, double height) {
-    double font = kFontSize;
-    while (font >= kSmallestFont) {
-        const Room need = roomAt(texts, fig, block, stacked, font);
-        const double scale = std::min(width / need.width, height / need.height);
-        if (scale >= 1) return font;
-        // Text widths are not quite proportional to the size (hinting): measure again.
-        font = std::min(font - 0.1, std::floor(font * scale * 10) / 10);
-    }
-    return font;
-}
-
-// Keeps an axes where it is in centimetres while the window goes from `from` to `to` (cm),
-// moved by `shift` and enlarged by `extra` (cm).
-void moveAxes(rt::Handle ax, std::array<double, 2> from, std::array<double, 2> to,
-              std::array<double, 2> shift, std::array<double, 2> extra) {
-    const auto p = rt::get(Value(ax), "Position").real();
-    rt::setProps(ax,
-                 {{"Position",
-                   {(p[0] * from[0] + shift[0]) / to[0], (p[1] * from[1] + shift[1]) / to[1],
-                    (p[2] * from[0] + extra[0]) / to[0], (p[3] * from[1] + extra[1]) / to[1]}}});
-}
-
-// The window's size follows the port map, and for small engines the block beneath it is too
-// small for the result lines. They keep their two columns when those fit at a readable
-// size, else stand in one column; when neither fits at kSmallestFont the window grows by what
-// the layout that grows it least needs: the block takes the extra room, and the port map and
-// chord keep their size in centimetres, and so their true scale, centred above it. `size` is
-// the true-scale window's (cm, as set); returns the window's size.
-std::array<double, 2> fitResultLines(const std::vector<rt::Handle>& texts, rt::Handle fig,
-                                     rt::Handle map, rt::Handle chord, rt::Handle block,
-                                     std::array<double, 2> size) {
-    const auto box = rt::get(Value(block), "Position").real();
-    const double width = box[2] * size[0] * kPointsPerCm, height = box[3] * size[1] * kPointsPerCm;
-    for (const bool stacked : {false, true}) {
-        placeLines(texts, block, stacked);
-        if (fittingFont(texts, fig, block, stacked, width, height) >= kSmallestFont) return size;
-    }
-    // The extra centimetres each layout needs at kSmallestFont, and the one growing least.
-    std::array<double, 2> grow[2];
-    for (const bool stacked : {false, true}) {
-        placeLines(texts, block, stacked);
-        const Room need = roomAt(texts, fig, block, stacked, kSmallestFont);
-        // A point to spare, so that rounding cannot put a line on the frame.
-        grow[stacked] = {std::max(0.0, need.width + 1 - width) / kPointsPerCm,
-                         std::max(0.0, need.height + 1 - height) / kPointsPerCm};
-    }
-    auto area = [&](const std::array<double, 2>& g) { return (size[0] + g[0]) * (size[1] + g[1]); };
-    const bool stacked = area(grow[1]) < area(grow[0]);
-    placeLines(texts, block, stacked);
-    const auto [dx, dy] = grow[stacked];
-    const std::array<double, 2> grown = {size[0] + dx, size[1] + dy};
-    moveAxes(block, size, grown, {0, 0}, {dx, dy});
-    moveAxes(chord, size, grown, {dx / 2, dy}, {0, 0});
-    moveAxes(map, size, grown, {dx / 2, dy}, {0, 0});
-    return grown;
-}
-
-// The height in points of a line of tick numbers, on screen or on paper, whichever is taller.
-double tickNumberHeight(rt::Handle ax) {
-    const std::string font = rt::get(Value(ax), "FontName").text();
-    const rt::TextSize screen = rt::hostLineMeasure({font, kFontSize}, 72)(u"-0123456789");
-    const rt::PsFontMetrics paper = rt::psFontMetrics(rt::psFamily(font));
-    return std::max(screen.ascent + screen.descent, (paper.capHeight + paper.descent) * kFontSize);
-}
-
-// The gaps between the block, the chord and the port map are shares of the true-scale window,
-// too small for the tick numbers when the port is flat or small. Each gap that is smaller
-// than the numbers below it (set 0.4 em off the box), plus, under the map, the half line by
-// which the chord's top number stands above its box, grows the window by the difference; the
-// three keep their size in centimetres, so the map keeps its true scale. `size` is the
-// window's (cm, as set); returns the window's size.
-std::array<double, 2> makeRoomForTickNumbers(rt::Handle map, rt::Handle chord, rt::Handle block,
-                                             std::array<double, 2> size) {
-    const double line = tickNumberHeight(chord);
-    // A point to spare, so that rounding cannot put a number on a frame.
-    const double below = (0.4 * kFontSize + line + 1) / kPointsPerCm;
-    auto bottom = [&](rt::Handle ax) { return rt::get(Value(ax), "Position").at(1) * size[1]; };
-    auto top = [&](rt::Handle ax) {
-        const auto p = rt::get(Value(ax), "Position").real();
-        return (p[1] + p[3]) * size[1];
-    };
-    const double underChord = std::max(0.0, below - (bottom(chord) - top(block)));
-    const double underMap =
-        std::max(0.0, below + line / 2 / kPointsPerCm - (bottom(map) - top(chord)));
-    if (underChord == 0 && underMap == 0) return size;
-    const std::array<double, 2> grown = {size[0], size[1] + underChord + underMap};
-    moveAxes(block, size, grown, {0, 0}, {0, 0});
-    moveAxes(chord, size, grown, {0, underChord}, {0, 0});
-    moveAxes(map, size, grown, {0, underChord + underMap}, {0, 0});
-    return grown;
-}
-
 void drawResults(const PortInput& in, const PortTimeArea& r, const std::string& printFile) {
     const PortOutline& o = r.outline;
     const double half = in.bore * kPi / 2;
@@ -270,8 +126,6 @@ void drawResults(const PortInput& in, const PortTimeArea& r, const std::string& 
     label(o.y2, "Port-Map");
     rt::drawnow();
     const auto xlim = rt::get(map, "XLim").real();
-    const auto ylim = rt::get(map, "YLim").real();
-    const auto apos = rt::get(map, "Position").real();
 
     // Chord view with the corner arcs' construction lines.
     rt::subplot({Value(413.0)});
@@ -327,20 +181,9 @@ void drawResults(const PortInput& in, const PortTimeArea& r, const std::string& 
                          {"Color", "none"},
                          {"Box", "on"}});
 
-    // True scale: the port map's millimetres over its share of the window give the window's
-    // centimetres, on screen and on paper.
     rt::setProps(fig, {{"Units", "centimeters"}, {"PaperType", "A4"}});
     rt::setProps(fig, {{"PaperUnits", "centimeters"}});
-    const double width = (xlim[1] - xlim[0]) / apos[2] / 10;
-    const double height = (ylim[1] - ylim[0]) / apos[3] / 10;
-    rt::setProps(fig, {{"Position", {1, 1, width, height}}});
-    rt::setProps(fig, {{"PaperPosition", {1, 1, width, height}}});
-    const auto fitted = fitResultLines(texts, fig, map, chord, block, {width, height});
-    const auto [w, h] = makeRoomForTickNumbers(map, chord, block, fitted);
-    if (w != width || h != height) {
-        rt::setProps(fig, {{"Position", {1, 1, w, h}}});
-        rt::setProps(fig, {{"PaperPosition", {1, 1, w, h}}});
-    }
+    fit_result_window(fig, map, chord, block, texts);
     rt::drawnow();
 
     if (!printFile.empty()) rt::print({Value("-depsc"), Value(printFile)});

@@ -69,9 +69,9 @@ PortTimeArea port_time_area(const PortInput& in);
 // view and the twelve result lines; writes it as colour EPS to the PrintFile field's name
 // unless that is empty. A field that holds no number, input that leaves the geometry, or a
 // bore or stroke whose true-scale window no page or screen could hold is refused with
-// rt::Error naming the field, before the window is touched. The result lines stay at 7 pt
-// or more: where the block under the port map is too small for them, the window grows and
-// the port map keeps its scale.
+// rt::Error naming the field, before the window is touched. The paper keeps the port map at
+// true scale; the window on screen is the same picture, scaled down as a whole where it
+// would not fit the screen (fit_result_window). The result lines stay at 7 pt or more.
 void calc_auslass();
 
 // "calc_auslass": no inputs, no outputs.

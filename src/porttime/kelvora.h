@@ -5,6 +5,9 @@
 
 namespace porttime {
 
+// The program's name, as the files it writes give their maker.
+inline constexpr const char* kProgramName = "kelvora";
+
 // The port sketch, read from the working folder at start.
 inline constexpr const char* kSketchFile = "auslassmassen.png";
 

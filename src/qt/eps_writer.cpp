@@ -7,6 +7,7 @@
 #include "runtime/dispatch/error.h"
 #include "runtime/fileio/atomic_file.h"
 #include "runtime/graphics/ps_font_metrics.h"
+#include "runtime/host.h"
 
 namespace rt {
 
@@ -291,12 +292,14 @@ std::string EpsCanvas::finish() {
     out += "%%BoundingBox: " + whole(std::floor(l)) + " " + whole(std::floor(b)) + " " +
            whole(std::ceil(r)) + " " + whole(std::ceil(t)) + "\n";
     out += "%%HiResBoundingBox: " + num(l) + " " + num(b) + " " + num(r) + " " + num(t) + "\n";
-    out += "%%Creator: rovantel\n";
-    if (!title_.empty()) {
-        std::string t;
-        for (char c : title_) t += (c >= 0x20 && c < 0x7F) ? c : '?';
-        out += "%%Title: " + t + "\n";
-    }
+    const auto comment = [&out](const char* key, const std::string& text) {
+        if (text.empty()) return;
+        out += key;
+        for (char c : text) out += (c >= 0x20 && c < 0x7F) ? c : '?';
+        out += "\n";
+    };
+    comment("%%Creator: ", programName());
+    comment("%%Title: ", title_);
     out += "%%LanguageLevel: 2\n%%DocumentData: Clean7Bit\n%%Pages: 1\n%%EndComments\n";
     out += kProlog;
     out += "%%Page: 1 1\nsave\n1 setlinejoin 0 setlinecap\n";

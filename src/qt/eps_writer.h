@@ -37,7 +37,8 @@ public:
     TextSize measureText(const std::u16string& text, const CanvasFont& font) override;
     void drawImage(const PointF& first, const PointF& last, const ArgbImage& img) override;
 
-    // The complete file: header with %%BoundingBox, prolog, the drawing, trailer. The
+    // The complete file: header with %%BoundingBox and the program's name as %%Creator,
+    // prolog, the drawing, trailer. The
     // drawing calls and this throw rt::Error for a number out of PostScript's range.
     std::string finish();
 

@@ -23,6 +23,9 @@ namespace {
 
 double screenHeight(const Graphics& g) { return g.screen().height; }
 
+// How long a window system may take to answer a request for a new size.
+constexpr qint64 kAnswerMs = 1000;
+
 const QEvent::Type kMinimumDue = static_cast<QEvent::Type>(QEvent::registerEventType());
 
 Qt::CursorShape shapeOf(const std::string& word) {
@@ -239,7 +242,7 @@ void FigureWindow::applyGeometry() {
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         setMinimumSize(leastSize());
     }
-    if (geometry() != r) setGeometry(r);
+    if (geometry() != r) requestGeometry(r);
     applying_ = false;
     if (r != asked) {
         // Moved only: the model keeps the size exactly as the program gave it.
@@ -282,10 +285,25 @@ void FigureWindow::applyPointer() {
     if (isVisible()) host_.flush();
 }
 
+void FigureWindow::requestGeometry(const QRect& r) {
+    if (isVisible() && r.size() != size()) {
+        replaced_ = size();
+        replacedAt_.start();
+    }
+    setGeometry(r);
+}
+
+bool FigureWindow::lateAnswer(const QRect& r) const {
+    return replacedAt_.isValid() && r.size() == replaced_ && replacedAt_.elapsed() < kAnswerMs;
+}
+
 void FigureWindow::userMovedOrResized() {
     if (applying_ || disposing_ || !isVisible() || !g_.isValid(h_)) return;
     const QRect r = geometry();
     if (r == applied_) return;  // our own placement: keep the model's exact numbers
+    // The model keeps what the program set (a drawing about to be printed relies on it);
+    // the answer to the program's request follows.
+    if (lateAnswer(r)) return;
     storeGeometry(r);
 }
 

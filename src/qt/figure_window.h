@@ -4,6 +4,7 @@
 // CloseRequestFcn.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QWidget>
 #include <map>
 #include <memory>
@@ -57,6 +58,11 @@ private:
     void applyPointer();
     void applyColour();
     void userMovedOrResized();
+    // Gives the window the geometry the program asked for. A window system answers later,
+    // and may first deliver its answer to an earlier request (a new window's placement):
+    // for a moment, a report of the size being replaced is taken for such an answer.
+    void requestGeometry(const QRect& r);
+    bool lateAnswer(const QRect& r) const;
     // The model learns where the window lies (the user or the run-time moved or resized it).
     void storeGeometry(const QRect& r);
     QSize screenSize() const;  // the model's screen
@@ -82,8 +88,10 @@ private:
     Handle h_;
     std::map<Handle, ControlView*> controls_;
     TextFit fit_;
-    QRect applied_;          // the geometry last taken from the model
-    QSize asked_;            // the size the program gave; invalid where it gave none
+    QRect applied_;   // the geometry last taken from the model
+    QSize asked_;     // the size the program gave; invalid where it gave none
+    QSize replaced_;  // the size the program's last request replaced
+    QElapsedTimer replacedAt_;
     bool applying_ = false;  // geometry changes now come from the model, not the user
     bool disposing_ = false;
     bool minimumDue_ = false;

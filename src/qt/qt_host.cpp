@@ -18,6 +18,7 @@
 #include "qt/qt_dialogs.h"
 #include "qt/raster_output.h"
 #include "qt/scene_from_model.h"
+#include "qt/window_fit.h"
 #include "runtime/dispatch/error.h"
 
 namespace rt {
@@ -175,6 +176,13 @@ ScreenInfo QtHost::screen() const {
     return info;
 }
 
+std::array<double, 2> QtHost::windowRoom(const ScreenInfo& screen) const {
+    const QSize primary(static_cast<int>(screen.width), static_cast<int>(screen.height));
+    const QRect room = screenRoom(nullptr, QRect(QPoint(0, 0), primary), primary).inner();
+    return {static_cast<double>(std::max(room.width(), 1)),
+            static_cast<double>(std::max(room.height(), 1))};
+}
+
 TextMetrics QtHost::measureText(const std::string& text, const FontSpec& font) const {
     // The painter's font at the screen's resolution, so that Extent matches what is drawn.
     const double dpi = logicalDpi();
@@ -258,7 +266,7 @@ void QtHost::reportError(const std::string& message) {
     reportCallbackError(message);
     if (frames_.back().errorShown) return;  // the callback's own dialog told the user
     try {
-        dialogs_->callbackError(message, defaultErrorTitle());
+        dialogs_->callbackError(dialogText(message), defaultErrorTitle());
     } catch (const std::exception& e) {
         reportCallbackError(e.what());
     }

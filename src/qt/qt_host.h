@@ -35,6 +35,7 @@ public:
     ~QtHost() override;
 
     ScreenInfo screen() const override;
+    std::array<double, 2> windowRoom(const ScreenInfo& screen) const override;
     TextMetrics measureText(const std::string& text, const FontSpec& font) const override;
     Dialogs& dialogs() override;
     // Replaces the dialogs (tests: scripted ones). Not owned; nullptr restores Qt's.

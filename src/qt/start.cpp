@@ -13,6 +13,7 @@ int start(int& argc, char** argv, const NamedFn& entry, const FunctionTable& tab
           const StartOptions& options) {
     ensureApplication(&argc, argv);
     setUiLanguage(options.language);
+    setProgramName(options.program);
     if (!useQtLanguage(options.language))
         warning("Qt's translations for \"" + options.language + "\" are not installed.");
     FunctionTable builtins;

@@ -11,6 +11,8 @@ struct StartOptions {
     // The build's language ("de", "fr", "en"): Qt's standard dialogs and the run-time's own
     // texts (the default error title) speak it.
     std::string language = "en";
+    // The program's own name: the files it writes name it as their maker.
+    std::string program;
 };
 
 // Sets up the application (offscreen when there is no display), installs the Qt host, calls

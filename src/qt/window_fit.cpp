@@ -119,7 +119,7 @@ QFont fittedFont(const QWidget* control, const QFont& font, QSize box, int floor
 ScreenRoom screenRoom(const QWidget* window, const QRect& where, QSize primary) {
     const QScreen* first = QGuiApplication::primaryScreen();
     const QScreen* s = QGuiApplication::screenAt(where.center());
-    if (!s) s = window->screen();
+    if (!s && window) s = window->screen();
     if (!s) s = first;
     ScreenRoom room{QRect(QPoint(0, 0), primary), {}};
     if (s && s != first) {
@@ -138,7 +138,7 @@ ScreenRoom screenRoom(const QWidget* window, const QRect& where, QSize primary) 
         return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(),
                         f.bottom() - g.bottom());
     };
-    if (window->isVisible() && !frameOf(window).isNull()) {
+    if (window && window->isVisible() && !frameOf(window).isNull()) {
         room.frame = frameOf(window);
         return room;
     }

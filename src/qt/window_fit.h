@@ -43,7 +43,7 @@ struct ScreenRoom {
 // the centre of `where`, else the window's, else the primary one, less the desktop's panels;
 // the primary screen is the model's, of `primary` pixels. The frame is the window's as the
 // window manager reports it, else that of another shown window, else a common title bar and
-// border.
+// border. `window` may be nullptr: the room for a window yet to be made.
 ScreenRoom screenRoom(const QWidget* window, const QRect& where, QSize primary);
 
 // `r` (a window's own area) moved so that it lies in the room together with its frame. A

@@ -75,6 +75,11 @@ Host*& installed() {
     return h;
 }
 
+std::string& program() {
+    static std::string name;
+    return name;
+}
+
 std::string& language() {
     static std::string code = "en";
     return code;
@@ -93,6 +98,19 @@ Host* setHost(Host* h) {
     return old;
 }
 
+std::string dialogText(const std::string& utf8) {
+    std::size_t chars = 0, lines = 1;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if ((c & 0xC0) == 0x80) continue;  // within a character
+        if (chars == kDialogChars || (c == '\n' && lines == kDialogLines))
+            return utf8.substr(0, i) + "…";
+        ++chars;
+        lines += c == '\n';
+    }
+    return utf8;
+}
+
 std::optional<FileChoice> uigetfile(const std::vector<FileFilter>& filters,
                                     const std::string& title) {
     return host().dialogs().getFile(filters, title);
@@ -106,18 +124,25 @@ std::optional<FileChoice> uiputfile(const std::vector<FileFilter>& filters,
 std::string questdlg(const std::string& question, const std::string& title,
                      const std::string& button1, const std::string& button2,
                      const std::string& defaultButton) {
-    return host().dialogs().question(question, title, {button1, button2}, defaultButton);
+    return host().dialogs().question(dialogText(question), dialogText(title), {button1, button2},
+                                     defaultButton);
 }
 
 std::optional<Rgb> uisetcolor(const Rgb& initial) { return host().dialogs().color(initial); }
 
 void errordlg(const std::string& text, const std::string& title) {
-    host().dialogs().error(text, title.empty() ? defaultErrorTitle() : title);
+    host().dialogs().error(dialogText(text),
+                           title.empty() ? defaultErrorTitle() : dialogText(title));
 }
 
 void warndlg(const std::string& text, const std::string& title) {
-    host().dialogs().warning(text, title.empty() ? defaultWarningTitle() : title);
+    host().dialogs().warning(dialogText(text),
+                             title.empty() ? defaultWarningTitle() : dialogText(title));
 }
+
+void setProgramName(const std::string& name) { program() = name; }
+
+const std::string& programName() { return program(); }
 
 void setUiLanguage(const std::string& code) { language() = code.empty() ? "en" : code; }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -88,6 +89,12 @@ public:
     virtual ~Host() = default;
 
     virtual ScreenInfo screen() const = 0;
+    // The room in pixels {width, height} for a window's own area on `screen` (the object
+    // model's, which a test may fix): the screen less the desktop's panels and the frame
+    // that the window manager puts around a window. Without a desktop, the whole screen.
+    virtual std::array<double, 2> windowRoom(const ScreenInfo& screen) const {
+        return {screen.width, screen.height};
+    }
     virtual TextMetrics measureText(const std::string& text, const FontSpec& font) const = 0;
     virtual Dialogs& dialogs() = 0;
 
@@ -108,6 +115,14 @@ Host& host();
 // Installs `h` (nullptr restores the headless host); returns the previous one. Not owned.
 Host* setHost(Host* h);
 
+// A text as a dialog shows it: at most kDialogChars characters on at most kDialogLines lines,
+// cut where it goes beyond and ended with "…" there. The dialogs below and the run-time's
+// report of a callback's error pass their texts and titles through it, so that no value,
+// however large, makes a dialog that the screen cannot hold or that takes long to lay out.
+inline constexpr std::size_t kDialogChars = 1000;
+inline constexpr std::size_t kDialogLines = 20;
+std::string dialogText(const std::string& utf8);
+
 // The dialogs of the installed host, in the forms the system calls them.
 std::optional<FileChoice> uigetfile(const std::vector<FileFilter>& filters,
                                     const std::string& title);
@@ -122,6 +137,11 @@ std::optional<Rgb> uisetcolor(const Rgb& initial);
 void errordlg(const std::string& text, const std::string& title = "");
 // Returns at once. The empty title stands for defaultWarningTitle().
 void warndlg(const std::string& text, const std::string& title = "");
+
+// The program's own name ("rovantel", "kelvora"), which the files it writes give as their
+// maker; "" until set.
+void setProgramName(const std::string& name);
+const std::string& programName();
 
 // The language of the build ("de", "fr", "en"; "en" until set): the run-time's own texts
 // follow it.

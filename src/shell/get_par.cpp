@@ -12,20 +12,23 @@ namespace {
 
 using namespace par;
 
-// One numeric field: false (after the dialog) when its text is no number.
+// One numeric field: false (after the dialog, its slot empty) when its text is not exactly
+// one finite number. Several numbers, NaN or Inf would be evaluated as a wrong run without a
+// word, or end it with a message that names no field.
 bool read_number(ParSlots& out, par::Slot slot, const char* tag, const std::u16string& label,
                  const Strings& st) {
     std::u16string s = rt::strrep(string_of(tag), u",", u".");
-    rt::Value x = rt::str2num(s);
-    out[slot] = x;
-    if (!x.isEmpty()) return true;
+    if (const std::optional<double> x = rt::oneNumber(rt::str2num(s))) {
+        out[slot] = rt::Value(*x);
+        return true;
+    }
+    out[slot] = rt::Value();
     rt::errordlg(rt::utf8(st.error_num2s + label + s));
     return false;
 }
 
-}  // namespace
-
-ParSlots get_par(std::size_t count) {
+// The record, and whether a field was reported.
+std::pair<ParSlots, bool> read_panel(std::size_t count) {
     const Strings& st = text_table();
     ParSlots out;
     struct Numeric {
@@ -46,7 +49,7 @@ ParSlots get_par(std::size_t count) {
                              {J, "total_tork", st.total_tork},
                              {ur, "cylin_perim", st.cylin_perim}};
     for (const Numeric& f : first)
-        if (!read(f)) return out;
+        if (!read(f)) return {out, true};
 
     const std::pair<par::Slot, const char*> values[] = {
         {komment, "add_par_to_comment"}, {wav_kom, "add_wav_to_comment"},
@@ -60,21 +63,26 @@ ParSlots get_par(std::size_t count) {
                               {T, "air_temp", st.air_temp},
                               {P, "air_pres", st.air_pres}};
     for (const Numeric& f : second)
-        if (!read(f)) return out;
+        if (!read(f)) return {out, true};
 
     out[tit] = get_tagged("title_txt", "String");
 
     const Numeric third[] = {
         {mr, "min_rpm", st.min_rpm}, {Mr, "max_rpm", st.max_rpm}, {fro, "fro_value", st.fro_value}};
     for (const Numeric& f : third)
-        if (!read(f)) return out;
-    return out;
+        if (!read(f)) return {out, true};
+    return {out, false};
 }
 
+}  // namespace
+
+ParSlots get_par(std::size_t count) { return read_panel(count).first; }
+
 ParSlots read_par(std::size_t count) {
-    ParSlots par = get_par(count);
-    for (std::size_t i = 0; i < count; ++i)
-        if (!par[i]) throw FieldNotANumber(rt::unassignedOutputMessage("get_par"));
+    auto [par, reported] = read_panel(count);
+    // A field read last (the rolling-resistance coefficient) leaves no output unassigned, but
+    // its dialog has ended the action all the same: one callback shows one error.
+    if (reported) throw FieldNotANumber(rt::unassignedOutputMessage("get_par"));
     return par;
 }
 

@@ -51,10 +51,13 @@ void load_par(const std::optional<std::string>& file) {
     auto refuse = [&](const char* var, const std::string& range) {
         rt::error(named + rt::utf8(st.par_bad_value) + " " + var + range + ".");
     };
-    // What get_par can deliver for a field: anything str2num gives.
+    // A field holds one number: a matrix would be written out whole into it (a 1 x 65535 mass
+    // as a text of half a megabyte) only to be refused there. NaN or Inf goes in as its text,
+    // which the evaluation reports naming the field.
     for (const char* var :
          {"m", "cw", "r", "u", "l", "fl", "J", "ur", "A", "W", "T", "P", "mr", "Mr", "fro"}) {
-        if (!vars[var].isDouble() && !vars[var].isLogical()) refuse(var, "");
+        const rt::Value& v = vars[var];
+        if (!(v.isDouble() || v.isLogical()) || v.numel() != 1) refuse(var, "");
     }
     // A box shows itself ticked at 1 only, while the evaluation takes any true value as
     // ticked: anything but 0 or 1 would act otherwise than it shows.

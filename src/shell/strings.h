@@ -111,7 +111,6 @@ struct Strings {
     // The evaluation and the parameter files
     std::u16string run_too_short;    // too few samples of the run are left to evaluate
     std::u16string lowpass_fails;    // the run's times or the filter length allow no low-pass
-    std::u16string fro_no_number;    // the road model lacks its rolling-resistance coefficient
     std::u16string channel_pair;     // the pair of list positions follows it
     std::u16string rpm_not_finite;   // an rpm limit or the signals per revolution not finite
     std::u16string rpm_band_empty;   // the lowest and the highest rpm are equal
@@ -136,6 +135,7 @@ struct Strings {
     std::u16string rec_no_frames;    // a reason
     std::u16string rec_cut_short;    // follows the recording's name
     std::u16string rec_frames;       // "expected / read" counts follow it
+    std::u16string rec_read_failed;  // a reason: cut short or unreadable while it was read
     // Saves refused: the reason on the line after write_failed or tab_write_failed.
     std::u16string save_no_file;     // the name gives a folder ("sub/")
     std::u16string save_read_only;   // the file is read-only

@@ -17,7 +17,6 @@ namespace {
 using cd = std::complex<double>;
 
 typedef double v4d __attribute__((vector_size(32)));
-typedef long long v4i __attribute__((vector_size(32)));
 
 // out[i] = a[i]·b[i] as std::complex forms the product of finite values, re = ar·br − ai·bi,
 // im = ar·bi + ai·br, two products at a time; cloned for AVX2, since these loops run over
@@ -30,9 +29,9 @@ __attribute__((target_clones("avx2", "default"))) void multiply(const cd* a, con
         v4d av, bv;
         std::memcpy(&av, a + i, sizeof av);
         std::memcpy(&bv, b + i, sizeof bv);
-        const v4d br = __builtin_shuffle(bv, v4i{0, 0, 2, 2});
-        const v4d bi = __builtin_shuffle(bv, v4i{1, 1, 3, 3});
-        const v4d as = __builtin_shuffle(av, v4i{1, 0, 3, 2});
+        const v4d br = __builtin_shufflevector(bv, bv, 0, 0, 2, 2);
+        const v4d bi = __builtin_shufflevector(bv, bv, 1, 1, 3, 3);
+        const v4d as = __builtin_shufflevector(av, av, 1, 0, 3, 2);
         const v4d r = av * br + as * bi * sign;
         std::memcpy(static_cast<void*>(out + i), &r, sizeof r);
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "runtime/dispatch/error.h"
@@ -98,29 +99,70 @@ ResampleResult resample(const Eigen::Ref<const Eigen::MatrixXd>& x, double p, do
     return {rt::upfirdn(x, d.h, d.p, d.q, d.delay, d.Ly), d.h0};
 }
 
-Eigen::VectorXd resample(Eigen::Index Lx, const SampleReader& read, double p, double q) {
-    const Design d =
-        design(p, q, Eigen::VectorXd::Constant(1, kResampleN), kResampleBeta, double(Lx));
-    if ((d.p == 1 && d.q == 1) || Lx == 0) {
-        Eigen::VectorXd x(Lx);
-        read(0, Lx, x.data());
-        return x;
+struct StreamResample::State {
+    State(Eigen::Index Lx, double p, double q)
+        : d(design(p, q, Eigen::VectorXd::Constant(1, kResampleN), kResampleBeta, double(Lx))),
+          same((d.p == 1 && d.q == 1) || Lx == 0),
+          y(same ? Lx : d.Ly) {
+        if (same) return;
+        kernel.emplace(d.h, d.p, d.q, Lx);
+        // Runs of about a thousand outputs, a whole number of the kernel's groups: what a run
+        // still waits for when a stretch ends is kept for the next, so it is kept short.
+        run = std::max<Eigen::Index>(1, 1024 / kernel->group()) * kernel->group();
     }
-    const rt::UpfirdnRange kernel(d.h, d.p, d.q, Lx);
-    Eigen::VectorXd y(d.Ly);
-    // Runs of about 8192 outputs, a whole number of the kernel's groups, read a few
-    // hundred kB of samples each, which stay in the cache while they are filtered.
-    const Eigen::Index run = std::max<Eigen::Index>(1, 8192 / kernel.group()) * kernel.group();
-    std::vector<double> samples;
-    for (Eigen::Index done = 0; done < d.Ly; done += run) {
-        const Eigen::Index count = std::min(run, d.Ly - done);
-        const auto [lo, hi] = kernel.inputs(d.delay + done, count);
-        samples.resize(static_cast<std::size_t>(hi - lo));
-        if (hi > lo) read(lo, hi - lo, samples.data());
-        kernel.run(samples.data(), lo, d.delay + done, count, y.data() + done);
+    // The samples the next run reads, [0, 0) when it reads none.
+    std::pair<Eigen::Index, Eigen::Index> next() const {
+        return kernel->inputs(d.delay + done, std::min(run, d.Ly - done));
     }
-    return y;
+
+    Design d;
+    bool same;  // the ratio is 1 (or there is no sample): the samples are the result
+    std::optional<rt::UpfirdnRange> kernel;
+    Eigen::VectorXd y;
+    Eigen::Index run = 1, done = 0, taken = 0;
+    // Sample from + i at held[i], for i < used.
+    std::vector<double> held;
+    Eigen::Index from = 0, used = 0;
+};
+
+StreamResample::StreamResample(Eigen::Index Lx, double p, double q)
+    : s_(std::make_unique<State>(Lx, p, q)) {}
+
+StreamResample::~StreamResample() = default;
+
+double* StreamResample::room(Eigen::Index count) {
+    State& s = *s_;
+    if (s.same) return s.y.data() + s.taken;
+    // Samples no run will read again go first.
+    if (s.done < s.d.Ly) {
+        const auto [lo, hi] = s.next();
+        const Eigen::Index keep = hi > lo ? std::max(lo, s.from) : s.from + s.used;
+        if (keep > s.from) {
+            const Eigen::Index drop = std::min(keep - s.from, s.used);
+            std::copy(s.held.begin() + drop, s.held.begin() + s.used, s.held.begin());
+            s.used -= drop;
+            s.from += drop;
+        }
+    }
+    if (s.held.size() < std::size_t(s.used + count)) s.held.resize(std::size_t(s.used + count));
+    return s.held.data() + s.used;
 }
+
+void StreamResample::took(Eigen::Index count) {
+    State& s = *s_;
+    s.taken += count;
+    if (s.same) return;
+    s.used += count;
+    while (s.done < s.d.Ly) {
+        const Eigen::Index n = std::min(s.run, s.d.Ly - s.done);
+        const auto [lo, hi] = s.next();
+        if (hi > s.taken) break;
+        s.kernel->run(s.held.data(), s.from, s.d.delay + s.done, n, s.y.data() + s.done);
+        s.done += n;
+    }
+}
+
+Eigen::VectorXd StreamResample::result() && { return std::move(s_->y); }
 
 ResampleResult resample(const Eigen::Ref<const Eigen::MatrixXd>& x, double p, double q, double N,
                         double beta) {

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <Eigen/Dense>
-#include <functional>
+#include <memory>
+
+#include "signal/stretch_sink.h"
 
 namespace rt {
 class FunctionTable;
@@ -32,13 +34,22 @@ ResampleResult resample(const Eigen::Ref<const Eigen::MatrixXd>& x, double p, do
 ResampleResult resample(const Eigen::Ref<const Eigen::MatrixXd>& x, double p, double q,
                         double N = kResampleN, double beta = kResampleBeta);
 
-// Hands over samples first … first + count - 1 (0-based) of a signal.
-using SampleReader = std::function<void(Eigen::Index first, Eigen::Index count, double* out)>;
+// resample(x, p, q) with the default filter of one signal of Lx samples that is handed over
+// in order a stretch at a time, so that the signal never needs to exist whole: the same
+// values to the last bit. Holds only the samples that outputs still to come read.
+class StreamResample : public StretchSink {
+public:
+    StreamResample(Eigen::Index Lx, double p, double q);
+    ~StreamResample() override;
+    double* room(Eigen::Index count) override;
+    void took(Eigen::Index count) override;
+    // The resampled signal, once all Lx samples were taken.
+    Eigen::VectorXd result() &&;
 
-// resample(x, p, q) of one signal of Lx samples that `read` hands over a stretch at a time,
-// so that the signal never needs to exist whole: the same values to the last bit, with
-// the default filter.
-Eigen::VectorXd resample(Eigen::Index Lx, const SampleReader& read, double p, double q);
+private:
+    struct State;
+    std::unique_ptr<State> s_;
+};
 
 // "resample": 5 inputs (3 needed), 2 outputs [y, h]; a complex x is resampled as its
 // real and imaginary parts.

@@ -115,13 +115,20 @@ double dataTag(const WavFormat& fmt) {
     return fmt.wFormatTag;
 }
 
-std::pair<int, std::string> open_wav(std::string file) {
+// Opens the file; one that cannot be opened throws WavUnreadable "Cannot open file.".
+int open_wav(std::string file) {
     std::size_t slash = file.rfind('/');
     std::size_t dot = file.rfind('.');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) file += ".wav";
     rt::OpenResult r = rt::fopen(file, "rb", "l");
-    if (r.fid < 0) return {-1, "Cannot open file."};
-    return {r.fid, ""};
+    if (r.fid < 0)
+        throw WavUnreadable(WavUnreadable::Cause::CannotOpen, "Cannot open file.", r.error);
+    return r.fid;
+}
+
+// The samples are no longer where the walk found them: the file was cut short or replaced.
+[[noreturn]] void cutShort() {
+    throw WavUnreadable(WavUnreadable::Cause::ReadFailed, kPcmDataError);
 }
 
 std::pair<Chunk, std::string> read_ckinfo(int fid) {
@@ -403,13 +410,13 @@ std::string read_dat_pcm(int fid, const Chunk& datack, const WavFormat& fmt, dou
                     "' is cut short: " + rt::num2str(shape->expected) + " frames expected, " +
                     rt::num2str(frames) + " read.");
     const std::int64_t dataStart = rt::ftell(fid);
-    // The end of the chunk and its pad byte, never past the end of the file.
-    auto skipToEnd = [&]() -> bool {
+    // The end of the chunk and its pad byte, never past the end of the file; a file that
+    // has become shorter than that meanwhile is cut short.
+    auto skipToEnd = [&] {
         double rest = present - static_cast<double>(rt::ftell(fid) - dataStart);
         if (rest > 0 && rt::fseek(fid, static_cast<std::int64_t>(rest), SeekOrigin::Current) != 0)
-            return false;
+            cutShort();
         if (std::fmod(datack.Size, 2) == 1) rt::fseek(fid, 1, SeekOrigin::Current);
-        return true;
     };
 
     if (out.locate) {
@@ -419,14 +426,16 @@ std::string read_dat_pcm(int fid, const Chunk& datack, const WavFormat& fmt, dou
                                 offset,    !int32 && nch >= 1 && nch <= 2};
         if (out.locate->inParts) {
             out.matrix.resize(0, 0);  // of an earlier data chunk decoded whole
-            return skipToEnd() ? "" : kPcmDataError;
+            skipToEnd();
+            return "";
         }
     }
     if (ext.kind == WavExtent::Kind::Size) {
         double* size = out.allocate(1, 2);
         size[0] = frames;
         size[1] = fmt.nChannels;
-        return skipToEnd() ? "" : kPcmDataError;
+        skipToEnd();
+        return "";
     }
     double first = 1, last = frames;
     if (ext.kind == WavExtent::Kind::Range) {
@@ -438,7 +447,7 @@ std::string read_dat_pcm(int fid, const Chunk& datack, const WavFormat& fmt, dou
     }
     if (first > 1 && rt::fseek(fid, static_cast<std::int64_t>((first - 1) * frameBytes),
                                SeekOrigin::Current) != 0)
-        return kPcmDataError;
+        cutShort();
     // An empty chunk reads as no frames.
     const auto n = static_cast<Eigen::Index>(std::max(0.0, last - first + 1));
     double* y = out.allocate(n, static_cast<Eigen::Index>(nch));
@@ -458,7 +467,7 @@ std::string read_dat_pcm(int fid, const Chunk& datack, const WavFormat& fmt, dou
         if (whole < want) break;
     }
     if (done < n) out.keepRows(done);
-    if (!skipToEnd()) return kPcmDataError;
+    skipToEnd();
     if (int32) {
         const std::size_t count = static_cast<std::size_t>(out.rows * out.cols);
         y = out.forValue ? out.elements.data() : out.matrix.data();
@@ -577,15 +586,9 @@ WavReadResult readOpen(int fid, const WavExtent& ext, const WavShapeCheck& check
     return out;
 }
 
-int opened(const std::string& file) {
-    const auto [fid, msg] = open_wav(file);
-    rt::error(msg);
-    return fid;
-}
-
 WavReadResult readWav(const std::string& file, const WavExtent& ext, const WavShapeCheck& check,
                       SampleStore& samples, bool& have) {
-    const FileGuard guard(opened(file));
+    const FileGuard guard(open_wav(file));
     return readOpen(guard.fid, ext, check, samples, have);
 }
 
@@ -640,15 +643,14 @@ Recording wavread_recording(const std::string& file, const WavShapeCheck& check)
 struct WavSource::File {
     explicit File(int fid) : guard(fid) {}
     FileGuard guard;
-    // Blocks of frames go through these on their way to the caller.
-    static constexpr Eigen::Index kBlock = 4096;
+    // The stretch of frames read last.
     std::unique_ptr<unsigned char[]> raw;
 };
 
 std::variant<WavSource, Recording> WavSource::open(const std::string& file,
                                                    const WavShapeCheck& check) {
     // The file walked is the file read: another one put under the name meanwhile is not.
-    auto f = std::make_shared<File>(opened(file));
+    auto f = std::make_shared<File>(open_wav(file));
     WavLayout layout;
     SampleStore samples;
     samples.locate = &layout;
@@ -665,30 +667,23 @@ std::variant<WavSource, Recording> WavSource::open(const std::string& file,
     return s;
 }
 
-void WavSource::read(int channel, Eigen::Index first, Eigen::Index count, double* out) const {
-    if (first < 0 || count < 0 || first + count > layout_.frames)
-        rt::error("The recording has no samples " + std::to_string(first + 1) + " to " +
-                  std::to_string(first + count) + ".");
+void WavSource::pass(const std::vector<Take>& takes) const {
+    const int fid = file_->guard.fid;
+    if (rt::fseek(fid, layout_.dataStart, SeekOrigin::Begin) != 0) cutShort();
     const std::size_t nch = layout_.channels, frameBytes = nch * layout_.bytes;
-    if (rt::fseek(file_->guard.fid,
-                  layout_.dataStart + std::int64_t(first) * std::int64_t(frameBytes),
-                  SeekOrigin::Begin) != 0)
-        rt::error(kPcmDataError);
-    // Blocks of frames, decoded as wavread decodes them and taken as the caller asks: one
-    // channel, or the mean of two as (left + right) / 2.
-    constexpr Eigen::Index kBlock = File::kBlock;
-    if (!file_->raw) file_->raw.reset(new unsigned char[std::size_t(kBlock) * frameBytes]);
+    if (!file_->raw) file_->raw.reset(new unsigned char[std::size_t(kStretch) * frameBytes]);
     unsigned char* raw = file_->raw.get();
-    for (Eigen::Index done = 0; done < count;) {
-        const Eigen::Index n = std::min(kBlock, count - done);
-        if (rt::freadBytes(file_->guard.fid, raw, std::size_t(n) * frameBytes) !=
-            std::size_t(n) * frameBytes)
-            rt::error(kPcmDataError);
-        // A one-channel recording gives its channel whatever is asked.
-        rt::decodeChannel(raw, std::size_t(n), nch, layout_.dtype,
-                          nch == 1 ? 1 : std::size_t(channel), out + done, layout_.scale,
-                          layout_.offset);
-        done += n;
+    for (Eigen::Index first = 0; first < layout_.frames; first += kStretch) {
+        const Eigen::Index n = std::min(kStretch, layout_.frames - first);
+        if (rt::freadBytes(fid, raw, std::size_t(n) * frameBytes) != std::size_t(n) * frameBytes)
+            cutShort();
+        // Each taker's channel is decoded straight into its room while the bytes are at hand.
+        for (const Take& t : takes) {
+            rt::decodeChannel(raw, std::size_t(n), nch, layout_.dtype,
+                              nch == 1 ? 1 : std::size_t(t.channel), t.sink->room(n), layout_.scale,
+                              layout_.offset);
+            t.sink->took(n);
+        }
     }
 }
 

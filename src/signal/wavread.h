@@ -11,8 +11,10 @@
 #include <variant>
 #include <vector>
 
+#include "runtime/dispatch/error.h"
 #include "runtime/dispatch/function_table.h"
 #include "runtime/fileio/file_io.h"
+#include "signal/stretch_sink.h"
 
 namespace sig {
 
@@ -113,26 +115,55 @@ struct WavLayout {
     bool inParts = true;
 };
 
-// A recording's samples read from its file on demand, scaled as wavread scales them, for a
-// reader that needs one channel or the mean of two rather than the whole recording.
+// A recording whose file could not be opened, or no longer gave the samples its header
+// announced while they were read (cut short or replaced meanwhile). what() is the reader's
+// own message ("Cannot open file.", "Error reading PCM file format."); callers that speak to
+// a user say why in their words.
+class WavUnreadable : public rt::Error {
+public:
+    enum class Cause {
+        CannotOpen,  // systemError() says why; 0: a FIFO or device bears the name
+        ReadFailed,  // a read or seek inside the samples came up short
+    };
+    WavUnreadable(Cause cause, const std::string& message, int systemError = 0)
+        : Error(message), cause_(cause), systemError_(systemError) {}
+    Cause cause() const { return cause_; }
+    int systemError() const { return systemError_; }
+
+private:
+    Cause cause_;
+    int systemError_;
+};
+
+// A recording's samples read from its file as they are wanted, scaled as wavread scales them,
+// for conversions that take one channel or the mean of two rather than the whole recording.
 class WavSource {
 public:
     // Walks the file as wavread does, with the same messages (and the same error when there
     // is no data chunk). Samples that cannot be read in parts (more than two channels, or
     // four-byte integers, whose scaling depends on every sample) are decoded whole in the
     // same walk and come back as wavread_recording gives them. `check`, when given, sees the
-    // data chunk's shape first.
+    // data chunk's shape first. A file that cannot be opened throws WavUnreadable.
     static std::variant<WavSource, Recording> open(const std::string& file,
                                                    const WavShapeCheck& check = {});
 
     double Fs = 0;   // Hz
     WavShape shape;  // of the data chunk
     Eigen::Index frames() const { return layout_.frames; }
-    // Frames first … first + count - 1 (0-based) of channel 1 or 2, or with 0 the mean of
-    // the two, (left + right)/2, as the conversions average them; a one-channel recording
-    // gives its channel whatever is asked. Throws rt::Error for frames it does not hold or a
-    // file that no longer reads. Copies share the open file: one reader at a time.
-    void read(int channel, Eigen::Index first, Eigen::Index count, double* out) const;
+
+    // One taker of a channel: 1 or 2, or 0 for the mean of the two, (left + right)/2, as
+    // the conversions average them; a one-channel recording gives its channel whatever is
+    // asked.
+    struct Take {
+        int channel;
+        StretchSink* sink;
+    };
+    // Frames to take in one read: each read gives this many frames (fewer at the end).
+    static constexpr Eigen::Index kStretch = 32768;
+    // Reads every frame once, in order, a stretch of kStretch frames at a time, and hands each
+    // stretch to every taker decoded as it asks. Throws WavUnreadable (ReadFailed) when the
+    // file no longer holds the frames. Copies share the open file: one pass at a time.
+    void pass(const std::vector<Take>& takes) const;
 
 private:
     struct File;

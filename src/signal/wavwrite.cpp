@@ -1,5 +1,6 @@
 #include "signal/wavwrite.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -86,8 +87,8 @@ std::string write_wavefmt(int fid, const Fmt& fmt) {
     return "";
 }
 
-Eigen::MatrixXd PCM_Quantize(const Eigen::MatrixXd& x, const Fmt& fmt) {
-    const double nbits = fmt.nBitsPerSample;
+// Quantizes x in place for 8, 16 and 24 bits; `clipped` is set when any sample was clipped.
+void PCM_Quantize(Eigen::Ref<Eigen::MatrixXd> x, double nbits, bool& clipped) {
     double b;
     if (nbits == 8)
         b = 128;
@@ -97,8 +98,7 @@ Eigen::MatrixXd PCM_Quantize(const Eigen::MatrixXd& x, const Fmt& fmt) {
         throw rt::Error("Invalid number of bits specified.");
     const double m = std::pow(2.0, nbits - 1);
     const double lo = -m + b, hi = m + b - 1;
-    bool clipped = false;
-    Eigen::MatrixXd y = x.unaryExpr([&](double v) {
+    x = x.unaryExpr([&](double v) {
         double q = std::round(m * v + b);
         if (q < lo) {
             clipped = true;
@@ -110,26 +110,41 @@ Eigen::MatrixXd PCM_Quantize(const Eigen::MatrixXd& x, const Fmt& fmt) {
         }
         return q;
     });
-    if (clipped) rt::warning("Data clipped during write to file:" + fmt.filename);
-    return y;
 }
 
-std::string write_wavedat(int fid, const Fmt& fmt, const Eigen::MatrixXd& data) {
+// Frames are converted and written a stretch at a time, so that a long recording is never
+// held again in another form.
+constexpr Eigen::Index kStretch = 1 << 15;
+
+std::string write_wavedat(int fid, const Fmt& fmt, Eigen::Index frames, Eigen::Index channels,
+                          const FrameSource& source) {
     const double nbits = fmt.nBitsPerSample;
-    // Frame after frame, channel 1 first: the transpose read column by column.
-    Eigen::MatrixXd frames = nbits == 32 ? Eigen::MatrixXd(data.transpose())
-                                         : Eigen::MatrixXd(PCM_Quantize(data, fmt).transpose());
+    if (nbits != 32 && nbits != 8 && nbits != 16 && nbits != 24)
+        throw rt::Error("Invalid number of bits specified.");
     const Precision dtype = nbits == 8    ? Precision::UChar
                             : nbits == 16 ? Precision::Short
                             : nbits == 24 ? Precision::Bit24
                                           : Precision::Float;
-    const auto total = static_cast<std::size_t>(frames.size());
+    Eigen::MatrixXd block;
+    // Frame after frame, channel 1 first: the transpose read column by column.
+    Eigen::MatrixXd interleaved;
+    bool clipped = false;
     errno = 0;
-    if (rt::fwrite(fid, frames.data(), total, dtype) < total)
-        return failed("Failed to write PCM data samples.", fmt.filename);
+    for (Eigen::Index first = 0; first < frames; first += kStretch) {
+        const Eigen::Index n = std::min(kStretch, frames - first);
+        block.resize(n, channels);
+        source(first, block);
+        if (nbits != 32) PCM_Quantize(block, nbits, clipped);
+        interleaved = block.transpose();
+        const auto count = static_cast<std::size_t>(interleaved.size());
+        if (rt::fwrite(fid, interleaved.data(), count, dtype) < count)
+            return failed("Failed to write PCM data samples.", fmt.filename);
+    }
     // Checked too: a file short of its pad byte is not the file the header describes.
+    const auto total = static_cast<std::size_t>(frames * channels);
     if (total * rt::precisionBytes(dtype) % 2 == 1 && !put(fid, 0, Precision::UChar))
         return failed("Failed to write PCM data samples.", fmt.filename);
+    if (clipped) rt::warning("Data clipped during write to file:" + fmt.filename);
     return "";
 }
 
@@ -149,13 +164,26 @@ rt::Values wavwriteByName(const rt::Values& in, int /*nargout*/) {
 
 void wavwrite(const Eigen::MatrixXd& y, double Fs, double nbits, const std::string& wavefile) {
     // A row is one channel.
-    Eigen::MatrixXd column;
-    if (y.rows() == 1) column = y.transpose();
-    const Eigen::MatrixXd& data = y.rows() == 1 ? column : y;
-    const double samples = static_cast<double>(data.rows());
-    const double channels = static_cast<double>(data.cols());
+    const bool row = y.rows() == 1;
+    const Eigen::Index frames = row ? y.cols() : y.rows();
+    const Eigen::Index channels = row ? 1 : y.cols();
+    wavwrite(
+        frames, channels,
+        [&](Eigen::Index first, Eigen::Ref<Eigen::MatrixXd> block) {
+            if (row)
+                block = y.middleCols(first, block.rows()).transpose();
+            else
+                block = y.middleRows(first, block.rows());
+        },
+        Fs, nbits, wavefile);
+}
+
+void wavwrite(Eigen::Index frames, Eigen::Index channels, const FrameSource& source, double Fs,
+              double nbits, const std::string& wavefile) {
+    const double samples = static_cast<double>(frames);
+    const double channel_count = static_cast<double>(channels);
     const double bytes_per_sample = std::ceil(nbits / 8);
-    const double total_bytes = samples * channels * bytes_per_sample;
+    const double total_bytes = samples * channel_count * bytes_per_sample;
     const double data_pad = std::fmod(total_bytes, 2);
     const double riff_cksize = 36 + total_bytes + data_pad;
 
@@ -171,14 +199,14 @@ void wavwrite(const Eigen::MatrixXd& y, double Fs, double nbits, const std::stri
         Fmt fmt;
         fmt.filename = wavefile;
         fmt.wFormatTag = nbits == 32 ? 3 : 1;
-        fmt.nChannels = channels;
+        fmt.nChannels = channel_count;
         fmt.nSamplesPerSec = Fs;
-        fmt.nAvgBytesPerSec = channels * bytes_per_sample * Fs;
-        fmt.nBlockAlign = channels * bytes_per_sample;
+        fmt.nAvgBytesPerSec = channel_count * bytes_per_sample * Fs;
+        fmt.nBlockAlign = channel_count * bytes_per_sample;
         fmt.nBitsPerSample = nbits;
         rt::error(write_wavefmt(fid, fmt));
         rt::error(write_ckinfo({fid, wavefile, "data", total_bytes}));
-        rt::error(write_wavedat(fid, fmt, data));
+        rt::error(write_wavedat(fid, fmt, frames, channels, source));
     });
 }
 

@@ -28,12 +28,12 @@ void calc_wheel() {
     double x[3];
     for (int i = 0; i < 3; ++i) {
         const std::u16string text = rt::strrep(shell::string_of(fields[i].tag), u",", u".");
-        const rt::Value v = rt::str2num(text);
-        if (v.numel() != 1 || v.isComplex() || !std::isfinite(v.scalar())) {
+        const std::optional<double> v = rt::oneNumber(rt::str2num(text));
+        if (!v) {
             rt::errordlg(rt::utf8(st.error_num2s + fields[i].label + u": " + text));
             return;
         }
-        x[i] = v.scalar();
+        x[i] = *v;
     }
     shell::set_tagged("wheel_perim", "String",
                       rt::Value(rt::num2str(tire_circumference(x[0], x[1], x[2]))));

@@ -2,6 +2,7 @@
 
 #include "diagram_fixture.h"
 #include "runtime/value/num2str.h"
+#include "shell/joined_key.h"
 #include "support/test_helpers.h"
 
 using namespace diagram_test;
@@ -94,12 +95,14 @@ TEST_F(DiagramTest, TheSameRunAgainAddsNothingAndShowsItAgain) {
     plot(x, columns(hump(x, 40), hump(x, 60)));
     const auto before = rt::findobj({}).numel();
     const auto box = shell::tagged(
-        u"Checkbox" + figname() + u"/data/a.wav" +
-        diagram::parameter_comment(u"run",
-                                   {Value(200.0), Value(0.75), Value(0.5), Value(6.32),
-                                    Value(1.325), Value(3.0), Value(1.0), Value(1.0)},
-                                   1) +
-        u"1 -");  // cache generation 1; " -": the state of a file that is not there
+        u"Checkbox" + figname() +
+        shell::joined_key(
+            {u"/data/a.wav",
+             diagram::parameter_comment(u"run",
+                                        {Value(200.0), Value(0.75), Value(0.5), Value(6.32),
+                                         Value(1.325), Value(3.0), Value(1.0), Value(1.0)},
+                                        1),
+             u"1", u" -"}));  // cache generation 1; " -": no file is there
     ASSERT_EQ(box.numel(), 1u);
 
     // The user unticks the run: all three lines go.
@@ -122,6 +125,20 @@ TEST_F(DiagramTest, TheSameRunAgainAddsNothingAndShowsItAgain) {
     click("clear_cach");
     plot(x, columns(hump(x, 40), hump(x, 60)));
     EXPECT_EQ(shell::tagged(figname() + u"CommentFrame").numel(), 3u);
+}
+
+// A run's identity keeps its parts apart: a path and a comment, or a comment and a cache
+// generation, that join to the same text make two runs.
+TEST_F(DiagramTest, RunsWhosePartsJoinAlikeStayTwoRuns) {
+    EXPECT_NE(shell::joined_key({u"run.wav", u"comment1", u"1", u" -"}),
+              shell::joined_key({u"run.wav", u"comment", u"11", u" -"}));
+    const auto x = ramp(2000, 9000, 100);
+    type("wav_file", "run.wav");
+    plot(x, columns(hump(x, 40)), {0, 0, 1}, "1x");
+    type("wav_file", "run.wav1");
+    plot(x, columns(hump(x, 30)), {1, 0, 0}, "x");
+    EXPECT_EQ(shell::tagged(figname() + u"CommentFrame").numel(), 2u);
+    EXPECT_EQ(rt::findobj({Value(axes()), Value("Type"), Value("line")}).numel(), 2u);
 }
 
 TEST_F(DiagramTest, ParameterCommentAndRecordingNameJoinTheComment) {

@@ -9,6 +9,7 @@
 #include "runtime/dispatch/error.h"
 #include "signal/wavread.h"
 #include "signal/wavwrite.h"
+#include "support/address_space_limit.h"
 
 namespace {
 
@@ -139,8 +140,44 @@ TEST_F(Save, TheEraseWindowSavesTheRecordingItShowsWithTheToneNotTheFileOnDisk) 
     // The same samples as done hands back: channel 1 the cut recording, channel 2 the tone.
     ASSERT_EQ(written.rows(), handed.rows());
     EXPECT_EQ(written.col(0), float_rows(cut_part, xlim[0], xlim[1]).col(0));
-    EXPECT_TRUE(written.col(1).isApprox(handed.col(1).cast<float>().cast<double>(), 1e-6));
+    EXPECT_EQ(written.col(1), handed.col(1).cast<float>().cast<double>());
     EXPECT_EQ(text("wav_file"), "clean.wav");
+}
+
+// The window keeps the recording it was handed, not a copy, and its save writes it a stretch
+// at a time: in the room of one more copy of the recording, the save of a long recording
+// with its tone goes through.
+TEST_F(Save, TheEraseWindowHoldsNoCopyAndSavesInTheRoomOfOne) {
+    const double FS = 44100;
+    const Value handed = rt::fromMatrix(recording(20, FS));
+    const std::size_t decoded = handed.numel() * sizeof(double);
+    testsupport::ChildOutcome child;
+    std::vector<double> xlim;
+    on_wait([&] {
+        editor::HeldRecording held;
+        ASSERT_TRUE(editor::held_recording(window(), held));
+        EXPECT_TRUE(held.Y.isCopyOf(handed)) << "the window holds a copy of its own";
+        xlim = rt::get(Value(axes()), "XLim").real();
+        name_output("long.wav");
+        child = testsupport::withAddressSpaceRoom(decoded, [&](std::ostream& out) {
+            press(st().save);
+            out << dialogs_.shown().size() << " " << text("wav_file");
+        });
+        cancel();
+    });
+    call("era_file_spect",
+         {handed, Value(FS), Value(2.0), Value(3.0), st_value(), Value(2000.0), Value(10000.0)}, 4);
+    ASSERT_TRUE(child.exited) << child.text;
+    EXPECT_EQ(child.text, "0 long.wav");
+    const sig::WavReadResult written = sig::wavread("long.wav");
+    // Channel 1 as handed over, between the first and the last slice centre.
+    Eigen::Index first = 0;
+    while (first / FS <= xlim[0]) ++first;
+    Eigen::Index end = first;
+    while (end / FS < xlim[1]) ++end;
+    ASSERT_EQ(written.y->rows(), end - first);
+    EXPECT_EQ(written.y->col(0),
+              rt::toMatrix(handed).col(0).segment(first, end - first).cast<float>().cast<double>());
 }
 
 TEST_F(Save, SoxReadsTheWrittenFile) {

@@ -2,6 +2,8 @@
 // played on the main window: dialogs, busy state, the result cache and the editors' road.
 #include "evaluation/calc_diag.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -10,6 +12,7 @@
 
 #include "diagram/diagram_fixture.h"
 #include "evaluation/curves.h"
+#include "evaluation/read_recording.h"
 #include "runtime/graphics/operations.h"
 #include "runtime/value/eigen.h"
 #include "runtime/value/num2str.h"
@@ -157,11 +160,6 @@ TEST(CalcDiagSteps, RoadAndDrumPowerOfAConstantAcceleration) {
     for (Eigen::Index n : {0, 1, 2, 9})
         EXPECT_EQ(short_run(n), rt::utf8(shell::text_table().run_too_short)) << n;
     EXPECT_EQ(short_run(10), "");
-    // Without its rolling-resistance coefficient only the road model fails.
-    p.fro.reset();
-    EXPECT_NO_THROW(evaluation::curves(run, p));
-    p.drum = false;
-    EXPECT_THROW(evaluation::curves(run, p), shell::FieldNotANumber);
 }
 
 // Pulse times 0, 0.1, 0.3, 0.4, ... (one pulse missed after the second): the first step
@@ -208,16 +206,39 @@ TEST(CalcDiagSteps, AxesChoiceHandsRowsAndColumns) {
     EXPECT_FALSE(testsupport::errorOf([&] { evaluation::axes_choice(c, 1, 12); }).empty());
 }
 
-// An alternator tone (3 signals per revolution) rising from 3000 to 9000 1/min.
-void write_tone(const std::string& file, double seconds = 4, double fs = 8820, double top = 9000) {
+constexpr double kPi = 3.141592653589793;
+
+// An alternator tone (3 signals per revolution) rising from 3000 to `top` 1/min, and its
+// phase at each sample.
+Eigen::VectorXd tone(double seconds, double fs, double top, Eigen::VectorXd* phases = nullptr) {
     const auto n = static_cast<Eigen::Index>(seconds * fs);
-    Eigen::MatrixXd y(n, 1);
+    Eigen::VectorXd y(n);
+    if (phases) phases->resize(n);
     double phase = 0;
     for (Eigen::Index i = 0; i < n; ++i) {
         const double rpm = 3000 + (top - 3000) * double(i) / double(n);
-        phase += 2 * 3.141592653589793 * rpm / 60 * 3 / fs;
-        y(i, 0) = 0.5 * std::sin(phase);
+        phase += 2 * kPi * rpm / 60 * 3 / fs;
+        y(i) = 0.5 * std::sin(phase);
+        if (phases) (*phases)(i) = phase;
     }
+    return y;
+}
+
+void write_tone(const std::string& file, double seconds = 4, double fs = 8820, double top = 9000) {
+    sig::wavwrite(tone(seconds, fs, top), fs, 16, file);
+}
+
+// The tone of write_tone on the left channel; on the right one pulse per wheel revolution at a
+// gear ratio of 6, or nothing (as on the demo recording).
+void write_stereo(const std::string& file, bool wheel_pulses) {
+    const double fs = 8820;
+    Eigen::VectorXd phase;
+    Eigen::MatrixXd y = Eigen::MatrixXd::Zero(static_cast<Eigen::Index>(4 * fs), 2);
+    y.col(0) = tone(4, fs, 9000, &phase);
+    const double per_wheel_turn = 2 * kPi * 3 * 6;
+    for (Eigen::Index i = 1; wheel_pulses && i + 4 < y.rows(); ++i)
+        if (std::floor(phase(i) / per_wheel_turn) > std::floor(phase(i - 1) / per_wheel_turn))
+            y.block(i, 1, 4, 1) << 0.4, 0.7, -0.7, -0.4;
     sig::wavwrite(y, fs, 16, file);
 }
 
@@ -390,6 +411,54 @@ TEST_F(CalcDiag, EachKeyValueChangedAloneConvertsAgainAndNoOtherFieldDoes) {
     expect_ready();
 }
 
+// Parameters whose number texts run together alike are two keys: a tire circumference of 1.3
+// beside 25 signals per revolution and 1.32 beside 5 both read "1.325", a drum circumference
+// of 0.9321 beside 11 sensors and 0.93211 beside 1 both "0.932111". In one session each of a
+// pair converts on its own and draws the curve that a fresh start draws.
+TEST_F(CalcDiag, ParametersWhoseTextsRunTogetherAreConvertedEachOnTheirOwn) {
+    write_stereo("run.wav", true);
+    struct Set {
+        const char* a;
+        const char* b;
+    };
+    const struct {
+        const char* tags[2];
+        Set first, second;
+    } pairs[] = {{{"wheel_perim", "lima"}, {"1.3", "25"}, {"1.32", "5"}},
+                 {{"cylin_perim", "wheel_sens"}, {"0.9321", "11"}, {"0.93211", "1"}}};
+    // The alternator beside the wheel sensors, over an rpm band that holds the tone for each
+    // count of signals per revolution above.
+    const auto fresh = [&] {
+        start();
+        shell::set_tagged("cut_File", "Value", Value(0.0));
+        type("wav_file", "run.wav");
+        type("min_rpm", "300");
+        type("max_rpm", "10000");
+        choose("popup_sig_ch2", 2);
+    };
+    const auto curve = [&](const auto& pair, const Set& set) {
+        type(pair.tags[0], set.a);
+        type(pair.tags[1], set.b);
+        calculate();
+        const std::vector<rt::Handle> drawn = tagged_from(u"Diag");
+        return drawn.empty() ? std::vector<double>{} : rt::get(Value(drawn[0]), "YData").real();
+    };
+    for (const auto& pair : pairs) {
+        SCOPED_TRACE(pair.tags[0]);
+        fresh();
+        const std::vector<double> first = curve(pair, pair.first);
+        const std::vector<double> second = curve(pair, pair.second);
+        EXPECT_EQ(cache_lines(), 4u);
+        ASSERT_GT(first.size(), 10u);
+        EXPECT_NE(first, second);
+        fresh();
+        EXPECT_EQ(curve(pair, pair.second), second);
+        fresh();
+        EXPECT_EQ(curve(pair, pair.first), first);
+    }
+    EXPECT_EQ(errors(), 0u);
+}
+
 // The editors are reached by name: a cancelling one ends the evaluation with nothing cached.
 TEST_F(CalcDiag, TheEditorBoxRunsTheEditorsThroughTheTable) {
     write_tone("run.wav", 2);
@@ -489,6 +558,63 @@ TEST_F(CalcDiag, RecordingsThatCannotBeEvaluatedAreRefusedBeforeAnyLargeAllocati
     }
 }
 
+// The limits are rates a run is evaluated at: a tone recorded at exactly 1 kHz or 384 kHz
+// draws its run.
+TEST_F(CalcDiag, RecordingsAtTheLimitRatesAreEvaluated) {
+    for (double fs : {evaluation::kLowestRate, evaluation::kHighestRate}) {
+        const std::string file = std::to_string(int(fs)) + ".wav";
+        write_tone(file, 2, fs);
+        type("wav_file", file);
+        const std::size_t before = runs();
+        calculate();
+        ASSERT_EQ(errors(), 0u) << fs << ": " << dialogs_.shown().back().text;
+        EXPECT_EQ(runs(), before + 1) << fs;
+    }
+}
+
+// A recording cut short while its samples are read (to half, or to its header, after the
+// first stretch), or a name that gives a pipe, is refused naming the file and the cause; the
+// run is dropped and nothing is cached.
+TEST_F(CalcDiag, ARecordingCutShortWhileItIsReadIsRefusedAndNothingIsCached) {
+    namespace fs = std::filesystem;
+    const std::string refused = "\"run.wav\" kann nicht ausgewertet werden: ";
+    write_tone("run.wav", 20);  // 176,400 frames: six stretches of the read
+    const std::uintmax_t size = fs::file_size("run.wav");
+    for (const std::uintmax_t keep : {size / 2, std::uintmax_t(44)}) {
+        write_tone("run.wav", 20);
+        type("wav_file", "run.wav");
+        bool cut = false;
+        const std::size_t before = errors();
+        {
+            const testsupport::ReadWatch watch([&](int fid, std::size_t bytes) {
+                if (!cut && bytes >= 65536 && rt::filename(fid).ends_with("run.wav")) {
+                    fs::resize_file("run.wav", keep);
+                    cut = true;
+                }
+            });
+            dialogs_.expectError();
+            calculate();
+        }
+        ASSERT_TRUE(cut) << keep;
+        ASSERT_EQ(errors(), before + 1) << keep;
+        EXPECT_EQ(dialogs_.shown().back().text,
+                  refused + "Die Datei wurde während des Lesens kürzer oder unlesbar.");
+        EXPECT_EQ(cache_lines(), 0u);
+        EXPECT_EQ(runs(), 0u);
+        expect_ready();
+    }
+    ASSERT_EQ(::mkfifo("pipe.wav", 0600), 0);
+    type("wav_file", "pipe.wav");
+    dialogs_.expectError();
+    calculate();
+    ASSERT_EQ(errors(), 3u);
+    EXPECT_EQ(dialogs_.shown().back().text,
+              "\"pipe.wav\" kann nicht ausgewertet werden: Unter diesem Namen gibt es schon etwas "
+              "anderes als eine Datei, etwa einen Ordner.");
+    EXPECT_EQ(cache_lines(), 0u);
+    expect_ready();
+}
+
 // A file that ends inside its data chunk is evaluated from the samples it holds, and the user
 // is told so once, in a warning that does not stop the evaluation.
 TEST_F(CalcDiag, ACutShortRecordingIsEvaluatedWithAWarning) {
@@ -586,27 +712,29 @@ protected:
 };
 
 // Whatever fails on a field that is no number follows from it: the field's dialog is the
-// only one. The drum model needs no rolling-resistance coefficient and draws its run, and
-// the diagram's reading of the record does not name the field again.
+// only one, and it ends the evaluation even where the field is read last and the model would
+// not use it (the drum model and the rolling-resistance coefficient), so that nothing of a
+// run that cannot be evaluated (the demo's silent drum channel) is stacked over it.
 TEST_F(CalcDiagQt, AFieldThatIsNoNumberGivesOneDialogNamingIt) {
     const shell::Strings& st = shell::german_table();
     start(st);
+    write_stereo("silent right.wav", false);
     struct Case {
         const char* tag;
         const char* text;
         double ch2;  // row of channel 2 beside the alternator; 3 is the drum
         std::u16string label;
-        std::size_t runs;
+        const char* recording;
     };
-    const Case cases[] = {{"air_temp", "12a", 4, st.air_temp, 0},
-                          {"total_mass", "2OO", 4, st.total_mass, 0},
-                          {"max_rpm", "", 4, st.max_rpm, 0},
-                          {"fro_value", "0,0x", 4, st.fro_value, 0},
-                          {"fro_value", "0,0x", 3, st.fro_value, 1}};
-    // The drum run is whatever the alternator's tone makes of it: all of it is kept.
-    shell::set_tagged("cut_Vmax", "Value", Value(0.0));
+    const Case cases[] = {{"air_temp", "12a", 4, st.air_temp, "run.wav"},
+                          {"total_mass", "2OO", 4, st.total_mass, "run.wav"},
+                          {"max_rpm", "", 4, st.max_rpm, "run.wav"},
+                          {"fro_value", "0,0x", 4, st.fro_value, "run.wav"},
+                          {"fro_value", "0,0x", 3, st.fro_value, "run.wav"},
+                          {"fro_value", "abc", 3, st.fro_value, "silent right.wav"}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.tag) + (c.ch2 == 3 ? " drum" : " road"));
+        SCOPED_TRACE(std::string(c.tag) + (c.ch2 == 3 ? " drum " : " road ") + c.recording);
+        shell::set_tagged("wav_file", "String", Value(c.recording));
         shell::set_tagged("popup_sig_ch2", "Value", Value(c.ch2));
         const Value kept = shell::get_tagged(c.tag, "String");
         shell::set_tagged(c.tag, "String", Value(c.text));
@@ -617,16 +745,56 @@ TEST_F(CalcDiagQt, AFieldThatIsNoNumberGivesOneDialogNamingIt) {
         ASSERT_EQ(shown.size(), before + 1) << shown.back();
         EXPECT_EQ(shown.back(), rt::utf8(st.error_num2s + c.label) +
                                     rt::utf8(rt::strrep(rt::utf16(c.text), u",", u".")));
-        EXPECT_EQ(runs(), c.runs);
+        EXPECT_EQ(runs(), 0u);
         // The follow-on is kept for whoever reads standard error.
-        if (c.runs == 0) {
-            EXPECT_NE(err.find("Error in callback: "), std::string::npos) << err;
-        }
+        EXPECT_NE(err.find("Error in callback: "), std::string::npos) << err;
         const Value mfig = shell::tagged("Main Figure");
         EXPECT_EQ(rt::get(mfig, "Pointer").text(), "arrow");
         EXPECT_TRUE(rt::findobj({mfig, Value("Enable"), Value("inactive")}).isEmpty());
         shell::set_tagged(c.tag, "String", kept);
     }
+}
+
+// A field meant for one number that holds several, NaN or Inf is reported as a text that is
+// no number would be: one dialog naming the field, in the build's language, and no run. A
+// field's text of any length is shown cut to what a dialog holds.
+TEST_F(CalcDiagQt, AFieldThatIsNotOneFiniteNumberGivesOneDialogNamingIt) {
+    for (const shell::Strings* table :
+         {&shell::german_table(), &shell::french_table(), &shell::english_table()}) {
+        const shell::Strings& st = *table;
+        start(st);
+        const std::pair<const char*, std::u16string> fields[] = {{"total_mass", st.total_mass},
+                                                                 {"wheel_perim", st.wheel_perim},
+                                                                 {"air_temp", st.air_temp}};
+        for (const auto& [tag, label] : fields) {
+            for (const char* text : {"NaN", "Inf", "1.123 500", "[1;2]"}) {
+                SCOPED_TRACE(std::string(tag) + " " + text + " " + rt::utf8(label));
+                const Value kept = shell::get_tagged(tag, "String");
+                shell::set_tagged(tag, "String", Value(text));
+                const std::size_t before = error_dialogs().size();
+                dialogs_.expectError();
+                calculate();
+                const std::vector<std::string> shown = error_dialogs();
+                ASSERT_EQ(shown.size(), before + 1) << shown.back();
+                EXPECT_EQ(shown.back(), rt::utf8(st.error_num2s + label) + text);
+                EXPECT_EQ(runs(), 0u);
+                shell::set_tagged(tag, "String", kept);
+            }
+        }
+    }
+
+    std::string numbers;
+    for (int i = 0; i < 65535; ++i) numbers += "1 ";
+    shell::set_tagged("total_mass", "String", Value(numbers));
+    dialogs_.expectError();
+    calculate();
+    const std::string shown = error_dialogs().back();
+    const std::string head =
+        rt::utf8(shell::english_table().error_num2s + shell::english_table().total_mass) + "1 1 1";
+    EXPECT_EQ(shown.substr(0, head.size()), head);
+    EXPECT_EQ(rt::utf16(shown).size(), rt::kDialogChars + 1);
+    EXPECT_EQ(shown.substr(shown.size() - 3), "…");
+    EXPECT_EQ(runs(), 0u);
 }
 
 // A check of the evaluation fails into the one dialog of the calculate button, in the

@@ -18,16 +18,16 @@ using evaluation::ChannelParams;
 constexpr double kL = 3, kW = 2, kUr = 0.5, kU = 1.9, kR = 6;
 const double kDrum = kW / kUr * kU / kR;
 
-// Channel 1 holds 1s, channel 2 2s: a call shows which it was given.
+// Channel 1 starts at 1 and steps up after sample 10, channel 2 starts at 2 and steps up
+// after sample 20: a call shows which it was given, by its samples or by its edges.
 std::string which(const Eigen::Ref<const Eigen::MatrixXd>& Y) {
     if (Y.cols() == 2) return "12";
     return Y(0, 0) == 1 ? "1" : "2";
 }
-// The same of a channel read a stretch at a time: the mean of both is 1.5.
-std::string which(const sig::SampleReader& read) {
-    double first = 0;
-    read(0, 1, &first);
-    return first == 1 ? "1" : first == 2 ? "2" : "12";
+std::string which(const std::vector<Eigen::Index>& edges) {
+    if (edges == std::vector<Eigen::Index>{10}) return "1";
+    if (edges == std::vector<Eigen::Index>{20}) return "2";
+    return edges == std::vector<Eigen::Index>{10, 20} ? "12" : "?";
 }
 std::string chs(const std::vector<int>& ch) {
     std::string s;
@@ -61,8 +61,8 @@ struct Fake {
             s.v = Eigen::VectorXd::Constant(50, 10);
             return s;
         };
-        c.dig2v = [this](Eigen::Index, const sig::SampleReader& read, double, double a, double b) {
-            log.push_back("dig2v " + which(read) + " " + name(a) + " " + name(b));
+        c.dig2v = [this](const std::vector<Eigen::Index>& edges, double, double a, double b) {
+            log.push_back("dig2v " + which(edges) + " " + name(a) + " " + name(b));
             evaluation::PulseSeries s;
             s.t = Eigen::VectorXd::LinSpaced(30, 0.5, 3.4);
             s.v = Eigen::VectorXd::Constant(30, 20);
@@ -94,6 +94,8 @@ Eigen::MatrixXd recording() {
     Eigen::MatrixXd Y(100, 2);
     Y.col(0).setConstant(1);
     Y.col(1).setConstant(2);
+    Y.col(0).tail(89).array() += 2;
+    Y.col(1).tail(79).array() += 2;
     return Y;
 }
 

@@ -61,6 +61,24 @@ TEST_F(Dig2v, SamplesThatAreNotNumbersMakeNoEdge) {
     for (Eigen::Index j = 0; j < r.v.size(); ++j) EXPECT_NEAR(r.v(j), 13.25, 1e-9) << j;
 }
 
+// The samples are searched 32,768 at a time: a pulse whose edge falls on the last step of a
+// stretch, on the step across the seam or on the first steps of the next stretch is found on
+// that very step.
+TEST_F(Dig2v, AnEdgeAtAStretchSeamIsFoundOnItsStep) {
+    const double fs = 44100;
+    for (Eigen::Index edge : {32766, 32767, 32768, 32769}) {
+        // Pulses 4410 samples apart, the eighth ending on `edge` (a pulse at sample i steps up
+        // on step i - 1 and down on step i, which is its edge).
+        Eigen::VectorXd x = Eigen::VectorXd::Zero(70000);
+        for (int k = 0; k < 15; ++k) x(edge + 4410 * (k - 7)) = 1;
+        const evaluation::PulseSeries r = evaluation::dig2v(x, fs, 1.325, 1, kTexts);
+        ASSERT_EQ(r.t.size(), 14) << edge;
+        EXPECT_NEAR(r.t(6), double(edge) / fs, 1e-9) << edge;
+        for (Eigen::Index j = 0; j < r.v.size(); ++j)
+            EXPECT_NEAR(r.v(j), 1.325 * fs / 4410, 1e-9) << edge << " " << j;
+    }
+}
+
 // A pulse that rises and falls over several samples is a run of steps over the threshold:
 // one edge, at the run's last step.
 TEST_F(Dig2v, ARunOfStepsAboveTheThresholdIsOneEdgeAtItsEnd) {

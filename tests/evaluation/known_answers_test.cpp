@@ -1,12 +1,14 @@
 // The calculate button on three generated recordings, against answers recorded before the
 // evaluation's transforms, reading and copies were reworked: the results must not move.
 #include <cmath>
+#include <filesystem>
 #include <random>
 
 #include "diagram/diagram_fixture.h"
 #include "runtime/graphics/operations.h"
 #include "shell/panel.h"
 #include "signal/wavwrite.h"
+#include "support/test_helpers.h"
 
 namespace {
 
@@ -189,7 +191,9 @@ const Case kCases[] = {
       2297.5004672836658}},
 };
 
-TEST_F(KnownAnswers, TheCalculateButtonGivesTheRecordedCurves) {
+// Read in one pass: every byte of the recording once, the samples in large reads, both
+// channels of the tone and wheel case from the same reads.
+TEST_F(KnownAnswers, TheCalculateButtonGivesTheRecordedCurvesReadingTheRecordingOnce) {
     for (const Case& c : kCases) {
         const std::string file = std::string(c.name).substr(0, 4) + std::to_string(int(c.fs)) +
                                  std::to_string(int(c.sig_ch2)) + ".wav";
@@ -197,8 +201,19 @@ TEST_F(KnownAnswers, TheCalculateButtonGivesTheRecordedCurves) {
         type("wav_file", file);
         choose("popup_sig_ch1", 1);
         choose("popup_sig_ch2", c.sig_ch2);
-        click_label(shell::text_table().push_sdiag);
+        std::size_t bytes = 0, reads = 0;
+        {
+            const testsupport::ReadWatch watch([&](int fid, std::size_t n) {
+                if (rt::filename(fid) != file) return;
+                bytes += n;
+                ++reads;
+            });
+            click_label(shell::text_table().push_sdiag);
+        }
         ASSERT_TRUE(dialogs_.shown().empty()) << c.name << ": " << dialogs_.shown()[0].text;
+        EXPECT_LE(bytes, std::filesystem::file_size(file)) << c.name;
+        // A few reads of the header, then a read of 32,768 frames at a time.
+        EXPECT_LE(double(reads), 16 + std::ceil(c.fs * c.seconds / 32768)) << c.name;
         const auto lines = [&](const std::u16string& prefix) {
             std::vector<rt::Handle> out;
             for (rt::Handle h : tagged_from(prefix))

@@ -26,7 +26,6 @@ evaluation::Physics road() {
 }
 
 TEST(EvaluationMessages, ComeInTheGermanAndTheFrenchBuild) {
-    const RunSeries run{steps(100, 0.05), steps(100, 0.1), steps(100, 50)};
     struct Case {
         const char* what;
         std::function<void()> fails;
@@ -44,14 +43,6 @@ TEST(EvaluationMessages, ComeInTheGermanAndTheFrenchBuild) {
          "oder die Filterlänge ist nicht größer als null.",
          "Impossible de concevoir le filtre passe-bas : les temps de l'essai ne sont pas "
          "croissants ou la longueur du filtre n'est pas positive."},
-        {"no rolling resistance",
-         [&] {
-             evaluation::Physics p = road();
-             p.fro.reset();
-             evaluation::curves(run, p);
-         },
-         "Der Rollwiderstandsbeiwert ist keine Zahl.",
-         "Le facteur de résistance au roulement n'est pas un nombre."},
         {"channel pair",
          [] {
              evaluation::ChannelParams p;

@@ -401,6 +401,11 @@ TEST_F(KelvoraTest, PrintFileOnlyWhenNamed) {
     std::string first;
     std::getline(in, first);
     EXPECT_EQ(first, "%!PS-Adobe-3.0 EPSF-3.0");
+    // Its maker is kelvora.
+    std::vector<std::string> creator;
+    for (std::string line; std::getline(in, line) && line != "%%EndComments";)
+        if (line.rfind("%%Creator:", 0) == 0) creator.push_back(line);
+    EXPECT_EQ(creator, std::vector<std::string>{"%%Creator: kelvora"});
 }
 
 // The print file is refused, naming it, when it gives a folder (which would become a hidden

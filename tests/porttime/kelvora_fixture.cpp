@@ -28,6 +28,9 @@ void KelvoraTest::SetUp() {
     fs::create_directories(dir_);
     fs::current_path(dir_);
     rt::graphics().reset();
+    rt::graphics().setScreen(rt::ScreenInfo{1920, 1080, 96});
+    // As the program's start routine does.
+    rt::setProgramName(porttime::kProgramName);
     host_ = std::make_unique<rt::QtHost>();
     host_->setDialogs(&dialogs_);
     table_ = porttime::kelvora_function_table();
@@ -39,6 +42,8 @@ void KelvoraTest::SetUp() {
 
 void KelvoraTest::TearDown() {
     rt::graphics().reset();
+    rt::graphics().useHostScreen();
+    rt::setProgramName("");
     rt::setHost(previous_);
     host_.reset();
     fs::current_path(home_);
@@ -54,6 +59,19 @@ void KelvoraTest::start() {
 
 void KelvoraTest::type(const std::string& tag, const std::string& text) {
     shell::set_tagged(tag, "String", rt::Value(text));
+}
+
+void KelvoraTest::enter(const Engine& e) {
+    type("Bore", e.bore);
+    type("Stroke", e.stroke);
+    type("Rod", e.rod);
+    type("ExhaustOpening", e.opening);
+    type("ExhaustCloseing", e.stroke);
+    type("TransferOpening", e.transfer);
+    type("Width@Top", e.top);
+    type("Width@Transfer", e.transferWidth);
+    type("RadiusUp", e.r1);
+    type("RadiusDown", e.r2);
 }
 
 void KelvoraTest::press(const std::string& label) {

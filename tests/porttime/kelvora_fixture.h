@@ -1,6 +1,6 @@
 // Plays a user of kelvora: starts it in a fresh folder with a port sketch, under the Qt host
-// on the offscreen platform with scripted dialogs, and presses its buttons through the
-// callback texts they hold.
+// on the offscreen platform with scripted dialogs and a 1920 x 1080 screen at 96 pixels per
+// inch, and presses its buttons through the callback texts they hold.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,6 +18,13 @@
 
 namespace kelvora_test {
 
+// An engine as the input window takes it: bore, stroke, rod; the port's opening heights from
+// the cylinder top (its floor at the stroke), its widths at the top and at the transfer
+// height, its corner radii.
+struct Engine {
+    const char *name, *bore, *stroke, *rod, *opening, *transfer, *top, *transferWidth, *r1, *r2;
+};
+
 class KelvoraTest : public ::testing::Test {
 protected:
     KelvoraTest();
@@ -29,6 +36,8 @@ protected:
     // Types into the field tagged `tag`; presses the push button showing `label`.
     void type(const std::string& tag, const std::string& text);
     void press(const std::string& label);
+    // Types the engine into its fields.
+    void enter(const Engine& e);
     // The result window (0 when there is none) and its twelve lines, in drawing order.
     rt::Handle resultWindow() const;
     std::vector<std::string> resultLines() const;

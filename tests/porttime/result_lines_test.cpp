@@ -1,7 +1,7 @@
 // The twelve result lines stay readable whatever size the true-scale window takes: at 7 pt or
 // more, no line runs into another or past the block's frame, on screen and in the printed
-// file, while the port map keeps its true scale; and the tick numbers of the port map and the
-// chord stay clear of the axes below them.
+// file, while the port map keeps its true scale on paper; and the tick numbers of the port
+// map and the chord stay clear of the axes below them.
 #include <QImage>
 #include <QPainter>
 #include <cmath>
@@ -18,12 +18,9 @@
 
 namespace {
 
+using kelvora_test::Engine;
 using kelvora_test::KelvoraTest;
 using rt::Value;
-
-struct Engine {
-    const char *name, *bore, *stroke, *rod, *opening, *transfer, *top, *transferWidth, *r1, *r2;
-};
 
 // A printed fixed-width line: its box in points and its font size.
 struct Printed {
@@ -97,33 +94,29 @@ TEST_F(KelvoraTest, ResultLinesStayReadableInsideTheirFrameAndTheMapAtTrueScale)
         {"bore 25", "25", "24", "50", "8", "15", "15", "14", "3", "4"},
         {"bore 1 mm", "1", "1", "20", "0.2", "0.4", "0.4", "0.38", "0.01", "0.01"}};
     for (const Engine& e : engines) {
-        type("Bore", e.bore);
-        type("Stroke", e.stroke);
-        type("Rod", e.rod);
-        type("ExhaustOpening", e.opening);
-        type("ExhaustCloseing", e.stroke);
-        type("TransferOpening", e.transfer);
-        type("Width@Top", e.top);
-        type("Width@Transfer", e.transferWidth);
-        type("RadiusUp", e.r1);
-        type("RadiusDown", e.r2);
+        enter(e);
         press("CALCULATE");
         SCOPED_TRACE(e.name);
         const Value fig(resultWindow());
         const double bore = std::stod(e.bore), stroke = std::stod(e.stroke);
 
-        // The port map: one millimetre a millimetre on screen and on paper.
+        // The port map: one millimetre a millimetre on paper, and on screen where the
+        // window fits it; the flat one's window, four times the screen's width, is shown
+        // scaled down as a whole.
         const Value map =
             rt::findobj({fig, Value("Type"), Value("axes"), Value("XLim"),
                          Value::row({-bore * std::numbers::pi / 2, bore * std::numbers::pi / 2})});
         ASSERT_GE(map.numel(), 1u);
         const rt::Handle mapAxes = map.at(map.numel() - 1);
         const rt::Rect box = rt::graphics().pixelPosition(mapAxes);
-        // A window larger than the test's screen is placed there in whole pixels.
-        const double ppi = rt::graphics().screen().pixelsPerInch, pixel = 25.4 / ppi;
-        EXPECT_NEAR(box[2] * pixel, bore * std::numbers::pi, pixel);
-        EXPECT_NEAR(box[3] * pixel, stroke, pixel);
         const auto paper = rt::get(fig, "PaperPosition").real();
+        const auto shown = rt::get(fig, "Position").real();
+        const double scale = shown[2] / paper[2];
+        EXPECT_NEAR(shown[3] / paper[3], scale, 1e-12);
+        EXPECT_EQ(scale == 1, std::string(e.name) != "flat") << scale;
+        const double ppi = rt::graphics().screen().pixelsPerInch, pixel = 25.4 / ppi;
+        EXPECT_NEAR(box[2] * pixel, scale * bore * std::numbers::pi, pixel);
+        EXPECT_NEAR(box[3] * pixel, scale * stroke, pixel);
         const auto mapPos = rt::get(Value(mapAxes), "Position").real();
         EXPECT_NEAR(mapPos[2] * paper[2] * 10, bore * std::numbers::pi, 1e-6);
         EXPECT_NEAR(mapPos[3] * paper[3] * 10, stroke, 1e-6);

@@ -219,6 +219,25 @@ TEST_F(Controls, NormalizedControlsFollowAWindowResize) {
     EXPECT_EQ(rt::get(Value(b), "Position").at(2), 0.25);
 }
 
+// A window system may answer a window's first placement only after the program asked for a
+// new size: that late answer must not undo the program's size in the model (a true-scale
+// drawing printed next would come out stretched), while a size of the user's own still
+// reaches it.
+TEST_F(Controls, ALateAnswerToAnEarlierPlacementKeepsTheProgramsSize) {
+    rt::Handle fig = figure({Value("Position"), Value::row({100, 100, 400, 200})});
+    rt::FigureWindow* win = host->window(fig);
+    ASSERT_TRUE(win->isVisible());
+    const QRect first = win->geometry();
+    rt::set(Value(fig), {Value("Position"), Value::row({100, 100, 600, 300})});
+    EXPECT_EQ(win->size(), QSize(600, 300));
+    win->setGeometry(first);  // as the window system's late answer does
+    EXPECT_EQ(rt::get(Value(fig), "Position").real(), (std::vector<double>{100, 100, 600, 300}));
+    win->resize(500, 250);  // as the user would
+    const Value pos = rt::get(Value(fig), "Position");
+    EXPECT_EQ(pos.at(2), 500);
+    EXPECT_EQ(pos.at(3), 250);
+}
+
 // Every style in one window, drawn offscreen: the colours set in the model reach the pixels.
 // ROVANTEL_GRAB_DIR keeps the picture for a look.
 TEST_F(Controls, AWindowWithEveryStyleDrawsItsColours) {

@@ -73,6 +73,49 @@ TEST(ScriptedDialogs, AnswersReachTheCallerInOrderAndRecordWhatWasShown) {
     rt::setHost(old);
 }
 
+// No text makes a dialog larger than a bound: it is cut at a character, not inside one, and
+// the cut is shown. Every dialog and the report of a callback's error pass through the bound.
+TEST(ScriptedDialogs, EveryDialogsTextIsCutToABoundWithAnEllipsis) {
+    const auto repeat = [](const std::string& s, std::size_t n) {
+        std::string out;
+        for (std::size_t i = 0; i < n; ++i) out += s;
+        return out;
+    };
+    const std::size_t chars = rt::kDialogChars, lines = rt::kDialogLines;
+    const struct {
+        std::string text, shown;
+    } cases[] = {
+        {"kaputt", "kaputt"},
+        {repeat("ü", chars), repeat("ü", chars)},
+        {repeat("ü", chars + 1), repeat("ü", chars) + "…"},
+        {repeat("a\n", lines - 1) + "a", repeat("a\n", lines - 1) + "a"},
+        {repeat("a\n", lines), repeat("a\n", lines - 1) + "a…"},
+        {repeat("\n", 5000), repeat("\n", lines - 1) + "…"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(rt::dialogText(c.text), c.shown) << c.text.size();
+
+    rt::QtHost host;
+    rt::ScriptedDialogs dlg([](const std::string& line) { ADD_FAILURE() << line; });
+    host.setDialogs(&dlg);
+    rt::Host* old = rt::setHost(&host);
+    const std::string huge = repeat("1 ", 65535), cut = rt::dialogText(huge);
+    dlg.expectError();
+    rt::errordlg(huge, huge);
+    dlg.expectWarning();
+    rt::warndlg(huge);
+    dlg.answerQuestion("Ja");
+    rt::questdlg(huge, huge, "Ja", "Nein", "Nein");
+    testing::internal::CaptureStderr();  // where the whole text goes
+    host.runAsCallback([&] { throw rt::Error(huge); });
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(huge), std::string::npos);
+    ASSERT_EQ(dlg.shown().size(), 3u);
+    for (const auto& shown : dlg.shown()) EXPECT_EQ(shown.text, cut);
+    EXPECT_EQ(dlg.shown()[0].title, cut);
+    EXPECT_EQ(dlg.shown()[2].title, cut);
+    EXPECT_EQ(dlg.reported(), std::vector<std::string>{cut});
+    rt::setHost(old);
+}
+
 TEST(ScriptedDialogs, UnexpectedDialogIsReportedAndCancelled) {
     std::vector<std::string> failures;
     rt::ScriptedDialogs dlg([&](const std::string& line) { failures.push_back(line); });

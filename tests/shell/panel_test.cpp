@@ -42,12 +42,10 @@ TEST_F(ShellTest, GetParReadsTheRecordWithADecimalComma) {
     start();
     type("frontal_area", "0,75");
     type("air_pres", "1013");
-    type("wheel_perim", "1 2");
     rt::Values par = call_get_par(table_);
     ASSERT_EQ(par.size(), 24u);
     EXPECT_EQ(par[8].scalar(), 0.75);   // A
     EXPECT_EQ(par[18].scalar(), 1013);  // P
-    EXPECT_EQ(par[3].numel(), 2u);      // several numbers are accepted unchanged
     EXPECT_EQ(par[0].scalar(), 200);
     EXPECT_EQ(par[12].scalar(), 1);  // sig_ch1
     EXPECT_EQ(par[19].text(), "Rovantel V0.1.18");
@@ -465,6 +463,9 @@ TEST_F(ShellTest, AValueItsFieldCannotTakeIsRefusedInTheBuildsLanguageAndLaterLo
                  {"wav_kom", rt::Value(2.0), " (0-1)"},
                  {"cutvmax", rt::Value(), " (0-1)"},
                  {"m", rt::Value("200"), ""},
+                 {"m", rt::Value::row(std::vector<double>(65535, 200)), ""},
+                 {"u", rt::Value::matrix(2, 1, {1.3, 1.9}), ""},
+                 {"T", rt::Value(), ""},
                  {"tit", rt::Value(3.0), ""},
                  {"wavfile", rt::Value::charMatrix(std::vector<std::string>{"a", "b"}), ""}};
     for (const auto& [name, value, rows] : cases) {

@@ -48,28 +48,25 @@ TEST(Resample, From48000NeedsTheReducedRatioAndItsLongFilter) {
     EXPECT_NEAR(r.h(8000), 147.0 / 800, 1e-15);  // p * 2 fc with fc = 1/1600
 }
 
-// A signal handed over a stretch at a time resamples to the very values of the whole one:
-// the runs of outputs must fall on the kernel's groups (147 outputs a group at 48 kHz).
+// A signal handed over a stretch at a time resamples to the very values of the whole one,
+// whatever the stretches: the runs of outputs must fall on the kernel's groups (147 outputs a
+// group at 48 kHz), and a run must wait for the samples of the next stretch.
 TEST(Resample, AStretchAtATimeGivesTheWholeSignalsValues) {
     for (double fs : {44100.0, 48000.0, 22050.0, 8820.0}) {
         for (Eigen::Index n :
              {Eigen::Index(0), Eigen::Index(7), Eigen::Index(40001), Eigen::Index(123457)}) {
             const Eigen::MatrixXd x = ramp(n);
-            std::vector<std::pair<Eigen::Index, Eigen::Index>> asked;
-            const auto read = [&](Eigen::Index first, Eigen::Index count, double* out) {
-                asked.emplace_back(first, count);
-                ASSERT_GE(first, 0);
-                ASSERT_LE(first + count, n);
-                std::copy_n(x.data() + first, count, out);
-            };
-            const Eigen::VectorXd got = sig::resample(n, read, 8820, fs);
             const Eigen::MatrixXd want = sig::resample(x, 8820, fs).y;
-            ASSERT_EQ(got.size(), want.rows()) << fs << " " << n;
-            for (Eigen::Index i = 0; i < got.size(); ++i) {
-                ASSERT_EQ(got(i), want(i, 0)) << fs << " " << n << " at " << i;
-            }
-            if (n > 100000 && fs != 8820) {
-                EXPECT_GT(asked.size(), 2u) << "read in stretches";
+            for (Eigen::Index stretch : {Eigen::Index(1000), Eigen::Index(32768)}) {
+                sig::StreamResample r(n, 8820, fs);
+                r.drain(n, stretch, [&](Eigen::Index first, Eigen::Index count, double* out) {
+                    std::copy_n(x.data() + first, count, out);
+                });
+                const Eigen::VectorXd got = std::move(r).result();
+                ASSERT_EQ(got.size(), want.rows()) << fs << " " << n;
+                for (Eigen::Index i = 0; i < got.size(); ++i) {
+                    ASSERT_EQ(got(i), want(i, 0)) << fs << " " << n << " at " << i;
+                }
             }
         }
     }

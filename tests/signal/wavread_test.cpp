@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "runtime/dispatch/error.h"
 #include "runtime/dispatch/function_table.h"
@@ -154,16 +156,29 @@ TEST_F(WavRead, StereoFramesAndLowerCaseIdentifiers) {
     }
 }
 
-// All frames of a channel, read in one part.
-Eigen::VectorXd whole(const sig::WavSource& s, int channel) {
-    Eigen::VectorXd x(s.frames());
-    s.read(channel, 0, s.frames(), x.data());
-    return x;
+// Takes a channel whole, a stretch at a time.
+struct Collect : sig::StretchSink {
+    std::vector<double> x;
+    double* room(Eigen::Index count) override {
+        x.resize(x.size() + std::size_t(count));
+        return x.data() + x.size() - std::size_t(count);
+    }
+    void took(Eigen::Index) override {}
+    Eigen::VectorXd column() const {
+        return Eigen::Map<const Eigen::VectorXd>(x.data(), Eigen::Index(x.size()));
+    }
+};
+
+// Channels 1, 2 and their mean, from one pass.
+std::array<Eigen::VectorXd, 3> passed(const sig::WavSource& s) {
+    Collect one, two, mean;
+    s.pass({{1, &one}, {2, &two}, {0, &mean}});
+    return {one.column(), two.column(), mean.column()};
 }
 
-// Read from the file in parts, a channel or the mean of two comes out as wavread's columns
-// give it, for every sample width; more than two channels or four-byte integers are decoded
-// whole in the same walk.
+// Read from the file in one pass, a channel or the mean of two comes out as wavread's
+// columns give it, for every sample width; more than two channels or four-byte integers are
+// decoded whole in the same walk.
 TEST_F(WavRead, SourceReadsAChannelOrTheMeanOfTwoInParts) {
     const Bytes data = chunk("data", frames16({{-32768, 32767}, {1, -1}, {16384, 0}, {3, 5}}));
     const std::string stereo = dir.write("s.wav", riff(cat({kFmt16, data})));
@@ -173,14 +188,21 @@ TEST_F(WavRead, SourceReadsAChannelOrTheMeanOfTwoInParts) {
     ASSERT_TRUE(s);
     EXPECT_EQ(s->Fs, 44100);
     ASSERT_EQ(s->frames(), 4);
-    EXPECT_EQ(whole(*s, 1), y.col(0));
-    EXPECT_EQ(whole(*s, 2), y.col(1));
-    EXPECT_EQ(whole(*s, 0), Eigen::VectorXd((y.col(0) + y.col(1)) / 2));
-    double part[2];
-    s->read(0, 2, 2, part);
-    EXPECT_EQ(part[0], (y(2, 0) + y(2, 1)) / 2);
-    EXPECT_EQ(part[1], (y(3, 0) + y(3, 1)) / 2);
-    EXPECT_FALSE(testsupport::errorOf([&] { s->read(1, 3, 2, part); }).empty());
+    const auto [one, two, mean] = passed(*s);
+    EXPECT_EQ(one, y.col(0));
+    EXPECT_EQ(two, y.col(1));
+    EXPECT_EQ(mean, Eigen::VectorXd((y.col(0) + y.col(1)) / 2));
+
+    // Across the seams of the reads, 32,768 frames each.
+    Bytes many(4 * 70001);
+    for (std::size_t i = 0; i < many.size(); ++i)
+        many[i] = static_cast<unsigned char>((i * 2654435761u) >> 13);
+    const std::string longer = dir.write("l.wav", riff(cat({kFmt16, chunk("data", many)})));
+    const Eigen::MatrixXd ly = *sig::wavread(longer).y;
+    const auto [l1, l2, lm] = passed(std::get<sig::WavSource>(sig::WavSource::open(longer)));
+    EXPECT_EQ(l1, ly.col(0));
+    EXPECT_EQ(l2, ly.col(1));
+    EXPECT_EQ(lm, Eigen::VectorXd((ly.col(0) + ly.col(1)) / 2));
 
     // 8-bit, 24-bit and float mono: every channel asked for is the one there is.
     const std::pair<Bytes, Bytes> monos[] = {
@@ -193,7 +215,7 @@ TEST_F(WavRead, SourceReadsAChannelOrTheMeanOfTwoInParts) {
         auto mono_opened = sig::WavSource::open(mono);
         const sig::WavSource* ms = std::get_if<sig::WavSource>(&mono_opened);
         ASSERT_TRUE(ms);
-        for (int ch : {0, 1, 2}) EXPECT_EQ(whole(*ms, ch), m.col(0)) << ch;
+        for (const Eigen::VectorXd& x : passed(*ms)) EXPECT_EQ(x, m.col(0));
     }
     // Four-byte integers and three channels, each cut short: one walk, one warning.
     for (const Bytes& fmt : {fmtChunk(1, 1, 8000, 4), fmtChunk(1, 3, 8000, 2)}) {

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/dispatch/error.h"
+#include "runtime/fileio/file_io.h"
 #include "runtime/graphics/graphics.h"
 #include "runtime/host.h"
 
@@ -31,6 +33,15 @@ struct WarningCapture {
         old = rt::setWarningSink([this](const std::string& l) { lines.push_back(l); });
     }
     ~WarningCapture() { rt::setWarningSink(old); }
+};
+
+// Sees every read of an open file for the life of the object.
+struct ReadWatch {
+    explicit ReadWatch(rt::ReadObserver o) : old(rt::setReadObserver(std::move(o))) {}
+    ~ReadWatch() { rt::setReadObserver(std::move(old)); }
+    ReadWatch(const ReadWatch&) = delete;
+    ReadWatch& operator=(const ReadWatch&) = delete;
+    rt::ReadObserver old;
 };
 
 // Starts from an empty object tree on a fixed 1920 x 1080 screen at 96 pixels per inch.

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <map>
 #include <type_traits>
+#include <utility>
 
 #include "runtime/dispatch/error.h"
 #include "runtime/fileio/regular_file.h"
@@ -29,6 +30,19 @@ struct OpenFile {
 std::map<int, OpenFile>& table() {
     static std::map<int, OpenFile> files;
     return files;
+}
+
+ReadObserver& observer() {
+    static ReadObserver o;
+    return o;
+}
+
+// Reads through the C library's buffer and tells the observer what came back.
+std::size_t readBytes(int fid, OpenFile& f, void* out, std::size_t count) {
+    const std::size_t got = std::fread(out, 1, count, f.fp);
+    if (got < count) f.eof = true;
+    if (observer()) observer()(fid, got);
+    return got;
 }
 
 OpenFile& get(int fid) {
@@ -202,8 +216,14 @@ void withDecoder(Precision p, std::size_t channels, double scale, double offset,
 }  // namespace
 
 // Every decoder inlined into one function cloned for AVX2: a channel read for the evaluation
-// goes through here sample by sample.
-__attribute__((target_clones("avx2", "default"), flatten)) void decodeChannel(
+// goes through here sample by sample. Clang (the fuzzing build) refuses flatten on a cloned
+// function, and the programs are built with g++.
+#if defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#else
+__attribute__((target_clones("avx2", "default"), flatten))
+#endif
+void decodeChannel(
     const unsigned char* b, std::size_t frames, std::size_t channels, Precision p,
     std::size_t which, double* out, double scale, double offset) {
     if (which > channels || (which == 0 && channels != 2))
@@ -267,27 +287,24 @@ void encode(double x, Precision p, unsigned char* b) {
 }
 
 // Reads up to count values in blocks; a short read sets the end-of-file flag.
-std::size_t readValues(OpenFile& f, double* out, std::size_t count, Precision p) {
+std::size_t readValues(int fid, OpenFile& f, double* out, std::size_t count, Precision p) {
     const std::size_t w = precisionBytes(p);
     constexpr std::size_t block = 1 << 16;
     std::vector<unsigned char> buf(std::min(count, block) * w);
     std::size_t done = 0;
     while (done < count) {
         std::size_t want = std::min(count - done, block);
-        std::size_t got = std::fread(buf.data(), 1, want * w, f.fp);
+        std::size_t got = readBytes(fid, f, buf.data(), want * w);
         std::size_t values = got / w;
         decodeFrames(buf.data(), values, 1, p, out + done, 0);
         done += values;
-        if (got < want * w) {
-            f.eof = true;
-            break;
-        }
+        if (got < want * w) break;
     }
     return done;
 }
 
 // Opens without blocking on a FIFO that has no reader; a folder is refused.
-int openForWriting(const std::string& name, char kind, bool plus, std::string& why) {
+int openForWriting(const std::string& name, char kind, bool plus, std::string& why, int* error) {
     int flags = (plus ? O_RDWR : O_WRONLY) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
     if (kind == 'r') flags = O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
     if (kind == 'w') flags |= O_CREAT | O_TRUNC;
@@ -301,6 +318,7 @@ int openForWriting(const std::string& name, char kind, bool plus, std::string& w
     if (err == 0) return fd;
     if (fd >= 0) ::close(fd);
     why = std::strerror(err);
+    *error = err;
     return -1;
 }
 
@@ -363,10 +381,11 @@ OpenResult fopen(const std::string& name, const std::string& permission,
         return r;
     }
     std::string why;
-    const int fd =
-        writes ? openForWriting(name, permission[0], plus, why) : openRegularFile(name, why);
+    const int fd = writes ? openForWriting(name, permission[0], plus, why, &r.error)
+                          : openRegularFile(name, why, &r.error);
     std::FILE* fp = fd >= 0 ? ::fdopen(fd, mode.c_str()) : nullptr;
     if (fd >= 0 && !fp) {
+        r.error = errno;
         why = std::strerror(errno);
         ::close(fd);
     }
@@ -395,15 +414,14 @@ bool isOpen(int fid) { return table().count(fid) != 0; }
 std::string filename(int fid) { return get(fid).name; }
 
 std::size_t freadInto(int fid, double* out, std::size_t count, Precision p) {
-    return readValues(get(fid), out, count, p);
+    return readValues(fid, get(fid), out, count, p);
 }
 
 std::size_t freadBytes(int fid, void* out, std::size_t count) {
-    OpenFile& f = get(fid);
-    const std::size_t got = std::fread(out, 1, count, f.fp);
-    if (got < count) f.eof = true;
-    return got;
+    return readBytes(fid, get(fid), out, count);
 }
+
+ReadObserver setReadObserver(ReadObserver o) { return std::exchange(observer(), std::move(o)); }
 
 std::vector<double> fread(int fid, std::size_t count, Precision p) {
     OpenFile& f = get(fid);
@@ -413,12 +431,12 @@ std::vector<double> fread(int fid, std::size_t count, Precision p) {
     std::size_t hint = rem < 0 ? std::min<std::size_t>(count, 1 << 16)
                                : std::min<std::size_t>(count, static_cast<std::size_t>(rem) / w);
     std::vector<double> out(hint);
-    std::size_t done = readValues(f, out.data(), hint, p);
+    std::size_t done = readValues(fid, f, out.data(), hint, p);
     while (done == out.size() && done < count && !f.eof) {
         // Past the size we knew of: read on in blocks until the end shows.
         std::size_t step = std::min<std::size_t>(count - done, 1 << 16);
         out.resize(done + step);
-        done += readValues(f, out.data() + done, step, p);
+        done += readValues(fid, f, out.data() + done, step, p);
     }
     out.resize(done);
     return out;

@@ -8,6 +8,7 @@
 #include <Eigen/Dense>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -25,6 +26,10 @@ std::size_t precisionBytes(Precision p);
 struct OpenResult {
     int fid = -1;         // >= 3 when open, -1 on failure
     std::string message;  // empty when open, else why not
+    // The system's error number when the file could not be opened (EISDIR for a folder);
+    // 0 otherwise: open, a refused permission or machine format, or a FIFO or device bearing
+    // the name of a file to read.
+    int error = 0;
 };
 
 // fopen(name, permission, machine format). Permissions "r", "w", "a", "r+", "w+", "a+",
@@ -54,6 +59,12 @@ std::size_t freadInto(int fid, double* out, std::size_t count, Precision p);
 // Reads up to `count` bytes as they stand in the file; returns how many were read. Same
 // end-of-file rule as fread.
 std::size_t freadBytes(int fid, void* out, std::size_t count);
+
+// Sees every read of an open file: its id and the bytes the read gave, after the read (for
+// counting what a task reads, or acting between two reads). One observer at a time; an
+// empty one, the default, is none. Returns the previous one.
+using ReadObserver = std::function<void(int fid, std::size_t bytes)>;
+ReadObserver setReadObserver(ReadObserver observer);
 // Decodes `frames` frames of `channels` interleaved values of type p into one column per
 // channel, column c starting at out + c * column, as (value + offset) * scale; scale 1 and
 // offset 0 store the values exactly as read.

@@ -135,6 +135,8 @@ void Graphics::setScreen(const ScreenInfo& screen) {
     model_->notifyChanged(0, "ScreenSize", ChangeKind::Mapping);
 }
 
+std::array<double, 2> Graphics::windowRoom() const { return host().windowRoom(screen()); }
+
 void Graphics::useHostScreen() {
     model_->screenOverride.reset();
     model_->notifyChanged(0, "ScreenSize", ChangeKind::Mapping);

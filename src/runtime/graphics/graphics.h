@@ -148,6 +148,9 @@ public:
     ScreenInfo screen() const;
     void setScreen(const ScreenInfo& screen);
     void useHostScreen();
+    // The room in pixels {width, height} for a window's own area on that screen, less the
+    // desktop's panels and a window's frame (Host::windowRoom).
+    std::array<double, 2> windowRoom() const;
     // Size of a text in pixels {width, height}, from the host's font metrics.
     std::array<double, 2> measureText(const std::vector<std::u16string>& lines,
                                       const FontSpec& font) const;

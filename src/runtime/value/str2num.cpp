@@ -341,4 +341,11 @@ Value str2num(const Value& text) {
     return str2num(joined);
 }
 
+std::optional<double> oneNumber(const Value& v) {
+    if (!(v.isNumeric() || v.isLogical()) || v.numel() != 1 || v.isComplex()) return std::nullopt;
+    const double x = v.scalar();
+    if (!std::isfinite(x)) return std::nullopt;
+    return x;
+}
+
 }  // namespace rt

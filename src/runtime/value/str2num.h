@@ -5,6 +5,7 @@
 // breaks, optionally in brackets ("1 2" -> [1 2], "1 -2" -> [1 -2], "1 - 2" -> -1).
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "runtime/value/value.h"
@@ -16,5 +17,10 @@ Value str2num(const std::string& utf8Text);
 Value str2num(const char* utf8Text);
 // A non-char argument gives the empty value.
 Value str2num(const Value& text);
+
+// The number that `v` (a str2num result) holds when it is exactly one finite real number;
+// nullopt when it is empty, holds several, NaN, Inf or a complex number, or is no number. A
+// field meant for a single number is read through it.
+std::optional<double> oneNumber(const Value& v);
 
 }  // namespace rt

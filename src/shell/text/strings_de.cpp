@@ -103,7 +103,6 @@ const Strings& german_table() {
         .lowpass_fails =
             u"Der Tiefpassfilter lässt sich nicht entwerfen: Die Zeiten des Laufs steigen nicht "
             u"an oder die Filterlänge ist nicht größer als null.",
-        .fro_no_number = u"Der Rollwiderstandsbeiwert ist keine Zahl.",
         .channel_pair = u"Diese Kanalwahl bieten die Kanallisten nicht an:",
         .rpm_not_finite =
             u"Die Drehzahlgrenzen und die Signale pro Umdrehung müssen endliche Zahlen sein.",
@@ -136,6 +135,7 @@ const Strings& german_table() {
         .rec_no_frames = u"Die Datei enthält keine Abtastwerte.",
         .rec_cut_short = u"ist abgeschnitten; verwendet werden nur die vorhandenen Abtastwerte.",
         .rec_frames = u"Abtastwerte je Kanal erwartet / gelesen:",
+        .rec_read_failed = u"Die Datei wurde während des Lesens kürzer oder unlesbar.",
         .save_no_file = u"Der Name gibt einen Ordner an, keine Datei.",
         .save_read_only = u"Die Datei ist schreibgeschützt.",
         .save_dir_locked = u"Der Ordner ist schreibgeschützt.",

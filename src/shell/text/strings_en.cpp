@@ -100,7 +100,6 @@ const Strings& english_table() {
         .lowpass_fails =
             u"The low-pass filter cannot be designed: the run's times do not increase or the "
             u"filter length is not positive.",
-        .fro_no_number = u"The rolling friction coefficient is no number.",
         .channel_pair = u"The channel lists do not offer this channel choice:",
         .rpm_not_finite = u"The rpm limits and the signals per revolution must be finite numbers.",
         .rpm_band_empty = u"The lowest and the highest rpm must differ.",
@@ -127,6 +126,7 @@ const Strings& english_table() {
         .rec_no_frames = u"the file holds no samples.",
         .rec_cut_short = u"is cut short; only the samples present are used.",
         .rec_frames = u"Samples per channel expected / read:",
+        .rec_read_failed = u"the file became shorter or unreadable while it was read.",
         .save_no_file = u"The name gives a folder, not a file.",
         .save_read_only = u"The file is read-only.",
         .save_dir_locked = u"The folder is read-only.",

@@ -102,7 +102,6 @@ const Strings& french_table() {
         .lowpass_fails =
             u"Impossible de concevoir le filtre passe-bas : les temps de l'essai ne sont pas "
             u"croissants ou la longueur du filtre n'est pas positive.",
-        .fro_no_number = u"Le facteur de résistance au roulement n'est pas un nombre.",
         .channel_pair = u"Les listes des canaux ne proposent pas ce choix de canaux :",
         .rpm_not_finite =
             u"Les régimes minimum et maximum et le nombre de signaux par tour doivent être des "
@@ -137,6 +136,8 @@ const Strings& french_table() {
         .rec_no_frames = u"le fichier ne contient aucun échantillon.",
         .rec_cut_short = u"est tronqué ; seuls les échantillons présents sont utilisés.",
         .rec_frames = u"Échantillons par canal attendus / lus :",
+        .rec_read_failed =
+            u"le fichier a été raccourci ou est devenu illisible pendant la lecture.",
         .save_no_file = u"Le nom désigne un dossier, pas un fichier.",
         .save_read_only = u"Le fichier est en lecture seule.",
         .save_dir_locked = u"Le dossier est en lecture seule.",
