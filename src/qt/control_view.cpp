@@ -84,8 +84,7 @@ ControlView::~ControlView() {
 }
 
 void ControlView::retire() {
-    if (!widget_) return;
-    widget_->hide();
+    // Not hidden here: hiding moves the focus on, into controls that may be going too.
     if (auto* lv = qobject_cast<RowListView*>(widget_)) {
         QSignalBlocker block(lv);
         lv->setText(Value());

@@ -22,9 +22,8 @@ public:
     ~ControlView() override;
 
     Handle handle() const { return h_; }
-    // The control is gone from the model: its widget hides and lets go of the texts it
-    // shows now, though the view itself is deleted only later (it may be inside its own
-    // signal).
+    // The control is gone from the model: its widget lets go of the rows it shows now,
+    // though the view itself is deleted only later (it may be inside its own signal).
     void retire();
     QWidget* widget() const { return widget_; }
 
