@@ -224,7 +224,10 @@ void ControlView::applyText() {
     if (auto* lv = qobject_cast<RowListView*>(widget_)) {
         // Its rows stay in the model's text: copied and laid out only where shown.
         QSignalBlocker block(lv);
-        lv->setText(g_.get(h_, "String"));
+        if (auto packed = g_.listRows(h_))
+            lv->setText(std::move(packed));
+        else
+            lv->setText(g_.get(h_, "String"));
         return;
     }
     const QStringList rows = displayRows(g_.get(h_, "String"));

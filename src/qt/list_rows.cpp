@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <climits>
 #include <numeric>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 namespace rt {
@@ -25,12 +27,24 @@ QString fromUnits(const char16_t* units, std::size_t n) {
 void ListRows::setText(const Value& text) {
     beginResetModel();
     text_ = text;
+    packed_.reset();
     std::size_t n = 0;
     // An empty text of more rows than can be listed shows as nothing.
     if (text.isChar() && !(text.numel() == 0 && text.rows() > Value::kMaxListedRows))
         n = text.rows();
     else if (text.isCell())
         n = text.numel();
+    reset(n);
+}
+
+void ListRows::setText(std::shared_ptr<const TextRows> rows) {
+    beginResetModel();
+    text_ = Value();
+    packed_ = std::move(rows);
+    reset(packed_ ? packed_->size() : 0);
+}
+
+void ListRows::reset(std::size_t n) {
     rows_ = static_cast<int>(std::min<std::size_t>(n, INT_MAX));
     // The longest rows do not depend on the font: found once, measured in each font asked.
     std::vector<std::pair<std::size_t, int>> longest;  // (length, row)
@@ -59,6 +73,15 @@ QVariant ListRows::data(const QModelIndex& index, int role) const {
 }
 
 QString ListRows::row(int r) const {
+    if (packed_)
+        return std::visit(
+            [](auto chars) {
+                if constexpr (std::is_same_v<decltype(chars), std::string_view>)
+                    return QString::fromLatin1(chars.data(), static_cast<qsizetype>(chars.size()));
+                else
+                    return fromUnits(chars.data(), chars.size());
+            },
+            packed_->chars(static_cast<std::size_t>(r)));
     if (text_.isChar()) {
         QString s = QString::fromStdU16String(text_.rowText(static_cast<std::size_t>(r)));
         while (s.endsWith(u' ')) s.chop(1);
@@ -71,6 +94,7 @@ QString ListRows::row(int r) const {
 }
 
 std::size_t ListRows::length(int r) const {
+    if (packed_) return packed_->length(static_cast<std::size_t>(r));
     if (text_.isChar()) {
         if (text_.numel() == 0) return 0;
         const std::size_t n = text_.rows(), i = static_cast<std::size_t>(r);
@@ -100,6 +124,11 @@ RowListView::RowListView(QWidget* parent) : QListView(parent), rows_(new ListRow
 
 void RowListView::setText(const Value& text) {
     rows_->setText(text);
+    fitRows();
+}
+
+void RowListView::setText(std::shared_ptr<const TextRows> rows) {
+    rows_->setText(std::move(rows));
     fitRows();
 }
 

@@ -8,8 +8,10 @@
 #include <QFontMetrics>
 #include <QListView>
 #include <QSize>
+#include <memory>
 #include <vector>
 
+#include "runtime/value/text_rows.h"
 #include "runtime/value/value.h"
 
 namespace rt {
@@ -20,6 +22,8 @@ public:
 
     // The rows of a text property (see displayRows); the views are reset.
     void setText(const Value& text);
+    // Packed rows (Graphics::listRows) instead, each shown as it stands.
+    void setText(std::shared_ptr<const TextRows> rows);
     // The size every row is laid out in; an invalid size lets the view ask its delegate.
     void setRowSize(QSize size) { rowSize_ = size; }
 
@@ -39,8 +43,11 @@ public:
 
 private:
     std::size_t length(int r) const;
+    // Resets the views to `n` rows of the text now held.
+    void reset(std::size_t n);
 
     Value text_;
+    std::shared_ptr<const TextRows> packed_;  // when set, the rows instead of text_
     int rows_ = 0;
     QSize rowSize_;
     std::vector<int> longest_;  // the rows longest in characters, longest first
@@ -52,8 +59,9 @@ class RowListView : public QListView {
 public:
     explicit RowListView(QWidget* parent);
     ListRows& rows() const { return *rows_; }
-    // Shows the rows of `text`.
+    // Shows the rows of `text`, or packed rows.
     void setText(const Value& text);
+    void setText(std::shared_ptr<const TextRows> rows);
 
 signals:
     // The current row changed (-1: none), by the user or the program; blocked with the view's

@@ -8,10 +8,12 @@
 #include <QScrollBar>
 #include <QTest>
 #include <cstdlib>
+#include <memory>
 
 #include "qt/list_rows.h"
 #include "qt_fixture.h"
 #include "runtime/image_io.h"
+#include "runtime/value/text_rows.h"
 
 namespace {
 
@@ -93,6 +95,32 @@ TEST_F(Controls, ListRowsAreAsWideAsTheWidestWhereverItStands) {
         EXPECT_GE(list->horizontalScrollBar()->maximum() + list->viewport()->width(), width);
         EXPECT_EQ(list->rows().row(0), "a");
     }
+}
+
+TEST_F(Controls, PackedListRowsShowInPlaceReadAsTheirCellAndGoWhenStringIsSet) {
+    rt::Handle fig = figure();
+    rt::Handle l = control(fig, "listbox", {Value("String"), Value("old")});
+    auto* list = qobject_cast<rt::RowListView*>(widget(l));
+    ASSERT_NE(list, nullptr);
+    // Latin-1 rows, then one that is not: the earlier rows keep their characters.
+    const std::u16string texts[] = {u"G\u00e4nse  a", u"", u"\u03a9 row"};
+    auto rows = std::make_shared<rt::TextRows>();
+    for (const auto& t : texts) rows->push_back(t);
+    rt::graphics().setListRows(l, rows);
+    rt::set(Value(l), {Value("Value"), Value(3.0)});
+    ASSERT_EQ(list->rows().rowCount(), 3);
+    EXPECT_EQ(list->currentIndex().row(), 2);
+    const Value cell = rt::get(Value(l), "String");
+    ASSERT_TRUE(cell.isCell());
+    ASSERT_EQ(cell.numel(), 3u);
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_EQ(list->rows().row(r).toStdU16String(), texts[r]);
+        EXPECT_EQ(cell.cellAt(static_cast<std::size_t>(r)).text16(), texts[r]);
+    }
+    // Setting String lets them go, even to the empty text they left stored.
+    rt::set(Value(l), {Value("String"), Value("")});
+    EXPECT_EQ(rt::graphics().listRows(l), nullptr);
+    EXPECT_EQ(list->rows().rowCount(), 0);
 }
 
 TEST_F(Controls, CheckboxEditAndListboxWriteTheUsersInputBackFirst) {

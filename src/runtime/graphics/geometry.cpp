@@ -210,7 +210,7 @@ Value GraphicsModel::textExtent(const Object& o) const {
     style.points = sizePx * 72.0 / screen().pixelsPerInch;
     style.bold = prop(o, "fontweight").text() == "bold";
     style.italic = prop(o, "fontangle").text() != "normal";
-    std::vector<std::u16string> lines = textLines(prop(o, "string"));
+    std::vector<std::u16string> lines = textLines(get(o.handle, "String"));
     // An empty String still stands one line high.
     if (lines.empty()) lines.emplace_back();
     const LineMeasure measure = hostLineMeasure(style, screen().pixelsPerInch);

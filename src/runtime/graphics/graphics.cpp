@@ -72,6 +72,18 @@ void Graphics::setFromHost(Handle h, const std::string& name, const Value& value
     model_->set(h, name, value, true);
 }
 
+void Graphics::setListRows(Handle h, std::shared_ptr<const TextRows> rows) {
+    Object& o = model_->obj(h);
+    if (o.type != ObjectType::UIControl) throw Error("Only a control holds a list's rows.");
+    o.listRows = std::move(rows);
+    model_->store(o, "string", Value(std::string()));  // whatever it held goes
+    model_->notifyChanged(h, "String", ChangeKind::Data);
+}
+
+std::shared_ptr<const TextRows> Graphics::listRows(Handle h) const {
+    return model_->obj(h).listRows;
+}
+
 bool Graphics::isAppData(Handle h, const std::string& name) const {
     return model_->obj(h).appData.count(name) != 0;
 }

@@ -16,6 +16,8 @@
 
 namespace rt {
 
+class TextRows;
+
 // A handle is a double: the root is 0, figures are small positive integers (unless created
 // with IntegerHandle "off"), every other object has a non-integer handle (n + 0.5), so figure
 // numbers carried as text in callback strings read back exactly.
@@ -111,6 +113,14 @@ public:
     // (CurrentPoint, a control's String/Value after user input, a figure's Position after the
     // user moved it). Observers are told as for set.
     void setFromHost(Handle h, const std::string& name, const Value& value);
+
+    // A list control's String held packed, for lists too long for a value a row: String then
+    // reads as the rows' cell (TextRows::cell; `stored` gives the empty text), views read them
+    // in place through listRows, and setting String lets them go. Observers are told of a
+    // String change.
+    void setListRows(Handle h, std::shared_ptr<const TextRows> rows);
+    // The packed rows of setListRows; null while String holds a value of its own.
+    std::shared_ptr<const TextRows> listRows(Handle h) const;
 
     // Application data (isappdata/setappdata/getappdata).
     bool isAppData(Handle h, const std::string& name) const;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -13,6 +14,7 @@
 #include "runtime/graphics/graphics.h"
 #include "runtime/graphics/units.h"
 #include "runtime/value/text_ops.h"
+#include "runtime/value/text_rows.h"
 
 namespace rt {
 
@@ -165,6 +167,8 @@ struct Object {
     DataExtent extent;          // lines, patches, images
     // An axes out of sight owes its automatic limits: they are worked out when read.
     bool limitsOwed = false, colourOwed = false;
+    // A control's String held packed (Graphics::setListRows); its stored String is then unused.
+    std::shared_ptr<const TextRows> listRows;
 };
 
 class GraphicsModel {

@@ -84,6 +84,10 @@ Value cLim(const GraphicsModel& m, const Object& o) {
 
 Value extent(const GraphicsModel& m, const Object& o) { return m.textExtent(o); }
 
+Value controlString(const GraphicsModel& m, const Object& o) {
+    return o.listRows ? o.listRows->cell() : m.prop(o, "string");
+}
+
 Value textPosition(const GraphicsModel& m, const Object& o) { return m.textPosition(o); }
 
 Value paperSize(const GraphicsModel& m, const Object& o) {
@@ -138,6 +142,13 @@ void tag(GraphicsModel& m, Object& o, int index, const Value& v) {
     if (old.equals(v)) return;
     m.indexTag(o.handle, old, v);
     m.assign(o, index, v);
+}
+
+void controlString(GraphicsModel& m, Object& o, int index, const Value& v) {
+    const bool packed = o.listRows != nullptr;
+    o.listRows.reset();
+    // The stored String may equal the new one while the packed rows showed something else.
+    if (!m.assign(o, index, v) && packed) m.notifyChanged(o, index);
 }
 
 void makeCurrent(GraphicsModel& m, Object&, int, const Value& v) {

@@ -25,6 +25,7 @@ Value cLim(const GraphicsModel& m, const Object& o);
 Value extent(const GraphicsModel& m, const Object& o);
 Value textPosition(const GraphicsModel& m, const Object& o);  // labels placed by the axes
 Value paperSize(const GraphicsModel& m, const Object& o);
+Value controlString(const GraphicsModel& m, const Object& o);  // packed rows as their cell
 
 // --- checking a normalised value against the tree ---
 void currentAxes(GraphicsModel& m, const Object& o, Value& v);  // an axes of this figure
@@ -40,6 +41,7 @@ void units(GraphicsModel& m, Object& o, int index, const Value& v);
 void textUnits(GraphicsModel& m, Object& o, int index, const Value& v);
 void fontUnits(GraphicsModel& m, Object& o, int index, const Value& v);
 void paperUnits(GraphicsModel& m, Object& o, int index, const Value& v);
+void controlString(GraphicsModel& m, Object& o, int index, const Value& v);  // unpacks
 
 // --- recomputing once the value is stored (`changed`: it differs from the old one) ---
 void limitMode(GraphicsModel& m, Object& o, const Value& v, bool changed);  // auto recomputes
