@@ -14,19 +14,28 @@ namespace tables {
 
 namespace {
 
+// A Latin-1 character as a 16-bit one.
+char16_t unit(char c) { return static_cast<char16_t>(static_cast<unsigned char>(c)); }
+
+std::u16string widened(std::string_view latin1) {
+    std::u16string out(latin1.size(), u' ');
+    std::transform(latin1.begin(), latin1.end(), out.begin(), [](char c) { return unit(c); });
+    return out;
+}
+
 // The order sortrows gives lower-cased blank-padded rows: a shorter text reads as if blanks
 // followed it.
-bool padded_less(std::u16string_view a, std::u16string_view b) {
+bool padded_less(std::string_view a, std::string_view b) {
     const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
         if (a[i] == b[i]) continue;  // most names share a long start
-        const char16_t x = rt::lower(a[i]), y = rt::lower(b[i]);
+        const char16_t x = rt::lower(unit(a[i])), y = rt::lower(unit(b[i]));
         if (x != y) return x < y;
     }
     for (std::size_t i = n; i < a.size(); ++i)
-        if (const char16_t x = rt::lower(a[i]); x != u' ') return x < u' ';
+        if (const char16_t x = rt::lower(unit(a[i])); x != u' ') return x < u' ';
     for (std::size_t i = n; i < b.size(); ++i)
-        if (const char16_t y = rt::lower(b[i]); y != u' ') return u' ' < y;
+        if (const char16_t y = rt::lower(unit(b[i])); y != u' ') return u' ' < y;
     return false;
 }
 
@@ -60,8 +69,28 @@ std::optional<double> plain_decimal(std::u16string_view field) {
     return x;
 }
 
+// A raw row's four fields, within it: 16-bit as a list keeps them, Latin-1 as a file holds them.
+template <class Char>
+using Fields = std::array<std::basic_string_view<Char>, 4>;
+
+// The fields of a raw row; nullopt unless it is four fields each ended by ";" (blanks may
+// follow the last).
+template <class Char>
+std::optional<Fields<Char>> raw_fields(std::basic_string_view<Char> row) {
+    Fields<Char> fields;
+    std::size_t start = 0;
+    for (auto& field : fields) {
+        const std::size_t semi = row.find(Char(';'), start);
+        if (semi == row.npos) return std::nullopt;
+        field = row.substr(start, semi - start);
+        start = semi + 1;
+    }
+    if (row.find_first_not_of(Char(' '), start) != row.npos) return std::nullopt;
+    return fields;
+}
+
 // Appends the entry's line; false when the file could not hold one of its fields.
-bool append_line(std::string& bytes, const Entry& e) {
+bool append_line(std::string& bytes, const Fields<char16_t>& e) {
     for (const auto& f : e) {
         if (!storable(f)) return false;
         for (char16_t c : f) bytes += static_cast<char>(c);
@@ -69,6 +98,26 @@ bool append_line(std::string& bytes, const Entry& e) {
     }
     bytes += '\n';
     return true;
+}
+
+// Appends the line of a raw row; false when it is no entry or the file could not hold it.
+bool append_row(std::string& bytes, std::u16string_view row) {
+    const auto fields = raw_fields(row);
+    return fields && append_line(bytes, *fields) && bytes.size() <= kMaxBytes;
+}
+
+// The entries as read.
+TableText table_text(const std::vector<Entry>& entries) {
+    TableText t;
+    for (const Entry& e : entries) {
+        t.starts.push_back(static_cast<std::uint32_t>(t.text.size()));
+        for (const auto& f : e) {
+            for (char16_t c : f) t.text += static_cast<char>(c);
+            t.text += ';';
+        }
+        t.text += '\n';
+    }
+    return t;
 }
 
 }  // namespace
@@ -101,10 +150,7 @@ bool TableReader::read(std::string_view bytes) {
         while (end < bytes.size() && bytes[end] != ';' && bytes[end] != '\n') ++end;
         const std::size_t take = std::min(end - at, kMaxFieldLength - run_);
         if (fields_ < 4) {
-            const std::size_t old = field_.size();
-            field_.resize(old + take);
-            for (std::size_t i = 0; i < take; ++i)
-                field_[old + i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[at + i]));
+            field_.append(bytes.substr(at, take));
         } else if (take > 0 && !unless_last_) {
             unless_last_ = TableFault{TableFault::NotAnEntry, line_};
         }
@@ -118,16 +164,19 @@ bool TableReader::read(std::string_view bytes) {
 
 void TableReader::end_field() {
     if (unless_last_) fault_ = unless_last_;
-    if (fields_ == 4 || field_.find(u'\r') != std::u16string::npos) fail(TableFault::NotAnEntry);
+    if (fields_ == 4 || field_.find('\r') != std::string::npos) fail(TableFault::NotAnEntry);
     if (fault_) return;
-    entry_[fields_++] = std::move(field_);
+    // An entry cut short is refused at its line's end or the file's: only whole ones stay.
+    if (fields_ == 0) table_.starts.push_back(static_cast<std::uint32_t>(table_.text.size()));
+    if (++fields_ < 4) {
+        table_.text.append(field_).append(1, ';');
+    } else {
+        // A number's text is ASCII, anything else stays as it stood.
+        for (char16_t c : table_number(widened(field_))) table_.text += static_cast<char>(c);
+        table_.text.append(";\n");
+    }
     field_.clear();
     run_ = 0;
-    if (fields_ == 4) {
-        entry_[3] = table_number(entry_[3]);
-        entries_.push_back(std::move(entry_));
-        entry_ = {};
-    }
 }
 
 void TableReader::end_line() {
@@ -140,10 +189,28 @@ void TableReader::end_line() {
     run_ = 0;
 }
 
-TableRead TableReader::finish() {
+TableTextRead TableReader::finish_text() {
     if (fields_ != 0 && fields_ != 4) fail(TableFault::NotAnEntry);
     if (fault_) return *fault_;
-    return std::move(entries_);
+    return std::move(table_);
+}
+
+TableRead TableReader::finish() {
+    TableTextRead read = finish_text();
+    if (const auto* fault = std::get_if<TableFault>(&read)) return *fault;
+    const TableText& t = std::get<TableText>(read);
+    std::vector<Entry> entries;
+    entries.reserve(t.size());
+    for (std::size_t k = 0; k < t.size(); ++k) {
+        const Fields<char> f = *raw_fields(t.row(k));
+        entries.push_back({widened(f[0]), widened(f[1]), widened(f[2]), widened(f[3])});
+    }
+    return entries;
+}
+
+std::string_view TableText::row(std::size_t k) const {
+    const std::size_t end = k + 1 < starts.size() ? starts[k + 1] : text.size();
+    return std::string_view(text).substr(starts[k], end - 1 - starts[k]);
 }
 
 TableRead parse_table(std::string_view bytes) {
@@ -169,38 +236,77 @@ std::u16string table_number(std::u16string_view field) {
     return n.empty() ? std::u16string(field) : n;
 }
 
-Arranged arrange(std::vector<Entry> entries) {
-    const std::size_t n = entries.size();
+ArrangedText arrange_text(TableText table) {
+    const std::size_t n = table.size();
     const std::size_t cap = std::max(kLeastColumn, kColumnBudget / std::max<std::size_t>(n, 1));
+    const auto fields = [](auto row) {
+        return raw_fields(row).value_or(Fields<typename decltype(row)::value_type>{});
+    };
+    // The columns' widths, and the names' lengths for the sort (a field's fits in 16 bits).
     std::array<std::size_t, 3> width{};
-    for (const Entry& e : entries)
-        for (std::size_t f = 0; f < 3; ++f) width[f] = std::max(width[f], e[f].size());
+    std::vector<std::uint16_t> name_length(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        const Fields<char> f = fields(table.row(k));
+        for (std::size_t i = 0; i < 3; ++i) width[i] = std::max(width[i], f[i].size());
+        name_length[k] = static_cast<std::uint16_t>(f[0].size());
+    }
     for (std::size_t& w : width) w = std::min(w, cap) + 2;
+    const auto display_size = [&](const auto& f) {
+        std::size_t size = f[3].size();
+        for (std::size_t i = 0; i < 3; ++i) size += std::max(width[i], f[i].size() + 2);
+        return size;
+    };
 
-    // The names side by side with their places: the sort then reads them in order.
-    std::vector<std::pair<std::u16string_view, std::size_t>> names;
-    names.reserve(n);
-    for (std::size_t k = 0; k < n; ++k) names.emplace_back(entries[k][0], k);
-    std::stable_sort(names.begin(), names.end(),
-                     [](const auto& x, const auto& y) { return padded_less(x.first, y.first); });
-    Arranged a;
-    a.order.reserve(n);
-    for (const auto& [name, k] : names) a.order.push_back(k);
-    names = {};
+    ArrangedText a;
+    a.order.resize(n);
+    std::iota(a.order.begin(), a.order.end(), std::size_t{0});
+    const auto name = [&](std::size_t k) {
+        return std::string_view(table.text).substr(table.starts[k], name_length[k]);
+    };
+    std::stable_sort(a.order.begin(), a.order.end(),
+                     [&](std::size_t x, std::size_t y) { return padded_less(name(x), name(y)); });
+    name_length = {};
 
-    a.display.reserve(n);
-    a.raw.reserve(n);
+    // The raw rows in that order, where each starts, and the display's size.
+    a.raw.resize(table.text.size());
+    std::vector<std::uint32_t> starts;
+    starts.reserve(n);
+    std::size_t chars = 0;
+    auto out = a.raw.begin();
     for (std::size_t k : a.order) {
-        Entry& e = entries[k];
-        std::size_t size = e[3].size();
-        for (std::size_t f = 0; f < 3; ++f) size += std::max(width[f], e[f].size() + 2);
-        std::u16string row;
-        row.reserve(size);
-        for (std::size_t f = 0; f < 3; ++f)
-            row.append(e[f]).append(std::max(width[f], e[f].size() + 2) - e[f].size(), u' ');
-        a.display.push_back(std::move(row.append(e[3])));
-        a.raw.push_back(raw_row(e));
-        e = {};  // laid out: a long table is not held twice over
+        const std::string_view row = table.row(k);
+        starts.push_back(static_cast<std::uint32_t>(out - a.raw.begin()));
+        chars += display_size(fields(row));
+        out = std::transform(row.begin(), row.end(), out, unit);
+        *out++ = u'\n';
+    }
+    // Sorted: a long table is not held three times over. (Assigning an empty text would keep
+    // the old one's storage.)
+    { const TableText gone = std::move(table); }
+
+    // The display rows, each at its final size and all in one piece.
+    a.display.reserve(n, chars);
+    std::u16string row;
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t end = k + 1 < n ? starts[k + 1] : a.raw.size();
+        const Fields<char16_t> f =
+            fields(std::u16string_view(a.raw).substr(starts[k], end - 1 - starts[k]));
+        row.clear();
+        for (std::size_t i = 0; i < 3; ++i)
+            row.append(f[i]).append(std::max(width[i], f[i].size() + 2) - f[i].size(), u' ');
+        a.display.push_back(row.append(f[3]));
+    }
+    return a;
+}
+
+Arranged arrange(const std::vector<Entry>& entries) {
+    ArrangedText packed = arrange_text(table_text(entries));
+    Arranged a;
+    a.order = std::move(packed.order);
+    std::u16string_view rest = packed.raw;
+    for (std::size_t k = 0; k < packed.display.size(); ++k) {
+        a.display.push_back(packed.display.row(k));
+        a.raw.emplace_back(next_row(rest));
     }
     return a;
 }
@@ -212,16 +318,28 @@ std::u16string raw_row(const Entry& e) {
     return row;
 }
 
+std::u16string_view next_row(std::u16string_view& text) {
+    const std::size_t end = std::min(text.find(u'\n'), text.size());
+    const std::u16string_view row = text.substr(0, end);
+    text.remove_prefix(std::min(end + 1, text.size()));
+    return row;
+}
+
+std::size_t row_count(std::u16string_view text) {
+    const auto feeds = static_cast<std::size_t>(std::count(text.begin(), text.end(), u'\n'));
+    return feeds + (text.empty() || text.back() == u'\n' ? 0 : 1);
+}
+
+std::u16string_view nth_row(std::u16string_view text, std::size_t k) {
+    for (; k > 0; --k) text.remove_prefix(text.find(u'\n') + 1);
+    return next_row(text);
+}
+
 std::optional<Entry> split_raw_row(std::u16string_view row) {
+    const auto fields = raw_fields(row);
+    if (!fields) return std::nullopt;
     Entry e;
-    std::size_t start = 0;
-    for (std::size_t f = 0; f < 4; ++f) {
-        const std::size_t semi = row.find(u';', start);
-        if (semi == std::u16string_view::npos) return std::nullopt;
-        e[f] = std::u16string(row.substr(start, semi - start));
-        start = semi + 1;
-    }
-    if (row.find_first_not_of(u' ', start) != std::u16string_view::npos) return std::nullopt;
+    std::copy(fields->begin(), fields->end(), e.begin());
     return e;
 }
 
@@ -236,7 +354,8 @@ std::optional<std::string> encode_table(const std::vector<Entry>& entries) {
     if (entries.size() > kMaxLines) return std::nullopt;
     std::string bytes;
     for (const Entry& e : entries)
-        if (!append_line(bytes, e) || bytes.size() > kMaxBytes) return std::nullopt;
+        if (!append_line(bytes, {e[0], e[1], e[2], e[3]}) || bytes.size() > kMaxBytes)
+            return std::nullopt;
     return bytes;
 }
 
@@ -246,10 +365,19 @@ std::optional<std::string> encode_rows(const std::vector<std::u16string_view>& r
     for (const auto& row : rows) size += row.size() + 1;
     std::string bytes;
     bytes.reserve(size);
-    for (const auto& row : rows) {
-        const std::optional<Entry> e = split_raw_row(row);
-        if (!e || !append_line(bytes, *e) || bytes.size() > kMaxBytes) return std::nullopt;
-    }
+    for (const auto& row : rows)
+        if (!append_row(bytes, row)) return std::nullopt;
+    return bytes;
+}
+
+std::optional<std::string> encode_text(std::initializer_list<std::u16string_view> texts) {
+    std::size_t size = 0, rows = 0;
+    for (const auto& text : texts) size += text.size() + 1;
+    std::string bytes;
+    bytes.reserve(std::min(size, kMaxBytes + 1));
+    for (std::u16string_view text : texts)
+        while (!text.empty())
+            if (++rows > kMaxLines || !append_row(bytes, next_row(text))) return std::nullopt;
     return bytes;
 }
 

@@ -5,11 +5,15 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
+
+#include "runtime/value/text_rows.h"
 
 namespace tables {
 
@@ -39,15 +43,31 @@ struct TableFault {
 
 using TableRead = std::variant<std::vector<Entry>, TableFault>;
 
+// Entries as read: each as its raw row (see raw_row) and a line feed, back to back in one text
+// of the file's Latin-1 bytes, and where each row starts. A long table then costs about its
+// bytes, not a string and its allocation for every field.
+struct TableText {
+    std::string text;
+    std::vector<std::uint32_t> starts;  // a file's rows lie well within 4 GB
+    std::size_t size() const { return starts.size(); }
+    // Row k without its line feed.
+    std::string_view row(std::size_t k) const;
+};
+using TableTextRead = std::variant<TableText, TableFault>;
+
 // Reads a table file's bytes as they arrive, one line at a time, so that a file it refuses is
 // refused early and no more than the bounded entries are ever held. A line that is no entry
 // is refused once a ";" follows it: text after the file's last ";" is ignored.
 class TableReader {
 public:
+    // Room for a file of this many bytes, so that reading it makes no copies.
+    void reserve(std::size_t bytes) { table_.text.reserve(bytes); }
     // False once the bytes read so far are refused.
     bool read(std::string_view bytes);
     // The entries of all bytes read, in file order, or the first fault.
     TableRead finish();
+    // The same as one text.
+    TableTextRead finish_text();
 
 private:
     void fail(TableFault::Kind kind) {
@@ -56,9 +76,8 @@ private:
     void end_field();
     void end_line();
 
-    std::vector<Entry> entries_;
-    Entry entry_;
-    std::u16string field_;
+    TableText table_;
+    std::string field_;  // its bytes
     std::size_t line_ = 1;
     std::size_t bytes_ = 0;   // read so far
     std::size_t fields_ = 0;  // ";" seen on this line
@@ -84,16 +103,33 @@ struct Arranged {
     // The entries' places in the file (from 0), in sorted order.
     std::vector<std::size_t> order;
     // The four columns side by side, each blank-padded to its longest entry plus 2 (see
-    // arrange for very long lists).
+    // arrange_text for very long lists).
     std::vector<std::u16string> display;
     // Each entry as raw_row gives it; the window keeps these to act on.
     std::vector<std::u16string> raw;
 };
-// Takes the entries and lets go of each once laid out, so that a long table is not held twice.
-Arranged arrange(std::vector<Entry> entries);
+// Fields as a file holds them (storable).
+Arranged arrange(const std::vector<Entry>& entries);
+
+// The same as the window holds it: the display rows packed, the raw rows as one text, each
+// ended by a line feed (a row text, below).
+struct ArrangedText {
+    std::vector<std::size_t> order;
+    rt::TextRows display;
+    std::u16string raw;
+};
+// Takes the table and lets go of it once its rows are sorted, so that a long table is not
+// held three times over. Rows that are no entry (never in a table read) show empty.
+ArrangedText arrange_text(TableText table);
 
 // "name;size;wheel;number;".
 std::u16string raw_row(const Entry& e);
+
+// A row text: rows each ended by a line feed (the last may lack it). Its first row, without
+// its line feed, cut off it; its number of rows; and row k (from 0), which must exist.
+std::u16string_view next_row(std::u16string_view& text);
+std::size_t row_count(std::u16string_view text);
+std::u16string_view nth_row(std::u16string_view text, std::size_t k);
 // The fields of a raw row; nullopt unless it is four fields each ended by ";" (blanks may
 // follow the last).
 std::optional<Entry> split_raw_row(std::u16string_view row);
@@ -109,5 +145,7 @@ std::optional<std::string> encode_table(const std::vector<Entry>& entries);
 // The same for entries as raw rows (blanks may follow each); nullopt also when a row is no
 // entry.
 std::optional<std::string> encode_rows(const std::vector<std::u16string_view>& rows);
+// The same for the rows of row texts, one after the other.
+std::optional<std::string> encode_text(std::initializer_list<std::u16string_view> texts);
 
 }  // namespace tables

@@ -1,12 +1,15 @@
 #include "tables/table_window.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <filesystem>
+#include <initializer_list>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -20,6 +23,7 @@
 #include "runtime/host.h"
 #include "runtime/value/num2str.h"
 #include "runtime/value/sprintf.h"
+#include "runtime/value/text_rows.h"
 #include "shell/file_reasons.h"
 #include "shell/panel.h"
 #include "shell/save_or_report.h"
@@ -45,15 +49,18 @@ std::string fault_text(const TableKind& k, const Strings& st, const TableFault& 
 // The file's entries; a missing file holds none. nullopt after telling the user why not, in
 // a dialog titled as a failed write of the table is.
 // A file it refuses is read no further than its first fault.
-std::optional<std::vector<Entry>> read_entries(const TableKind& k, const Strings& st) {
+std::optional<TableText> read_table(const TableKind& k, const Strings& st) {
     std::error_code ec;
-    if (!std::filesystem::exists(k.file, ec)) return std::vector<Entry>{};
+    if (!std::filesystem::exists(k.file, ec)) return TableText{};
     std::string why;
     int err = 0;  // 0 with `why` set: not a regular file
     TableReader reader;
     const int fd = rt::openRegularFile(k.file, why, &err);
     bool failed = fd < 0;
     if (fd >= 0) {
+        struct stat about {};
+        if (::fstat(fd, &about) == 0)
+            reader.reserve(std::min(static_cast<std::size_t>(about.st_size), kMaxBytes));
         char buf[65536];
         ssize_t n;
         while ((n = ::read(fd, buf, sizeof buf)) > 0 &&
@@ -68,46 +75,44 @@ std::optional<std::vector<Entry>> read_entries(const TableKind& k, const Strings
                      rt::utf8(st.file_error));
         return std::nullopt;
     }
-    TableRead read = reader.finish();
+    TableTextRead read = reader.finish_text();
     if (auto* fault = std::get_if<TableFault>(&read)) {
         rt::errordlg(fault_text(k, st, *fault), rt::utf8(st.file_error));
         return std::nullopt;
     }
-    return std::move(std::get<std::vector<Entry>>(read));
+    return std::move(std::get<TableText>(read));
 }
 
-// The bytes of a file of these raw rows (each as it stands, without blanks after it).
-std::size_t file_size(const std::vector<std::u16string_view>& rows) {
+// The bytes of a file of the rows of these row texts (each as it stands, without blanks
+// after it).
+std::size_t file_size(std::initializer_list<std::u16string_view> texts) {
     std::size_t n = 0;
-    for (std::u16string_view row : rows) n += row.substr(0, row.find_last_of(u';') + 1).size() + 1;
+    for (std::u16string_view text : texts)
+        while (!text.empty()) {
+            const std::u16string_view row = next_row(text);
+            n += row.substr(0, row.find_last_of(u';') + 1).size() + 1;
+        }
     return n;
 }
 
-// Rewrites the file whole with these raw rows; false after telling the user, the old file then
-// being unchanged. Rows the file could not hold are refused before anything is written.
-bool write_rows(const TableKind& k, const std::vector<std::u16string_view>& rows) {
-    const std::optional<std::string> bytes = encode_rows(rows);
+// The file's bytes for the rows of these row texts; nullopt after telling the user why the
+// file could not hold them.
+std::optional<std::string> file_bytes(std::initializer_list<std::u16string_view> texts) {
+    std::optional<std::string> bytes = encode_text(texts);
     if (!bytes) {
+        std::size_t rows = 0;
+        for (std::u16string_view text : texts) rows += row_count(text);
         const Strings& st = shell::text_table();
-        rt::errordlg(rt::utf8(file_size(rows) > kMaxBytes ? st.tab_full : st.tab_bad_field));
-        return false;
+        const bool full = rows > kMaxLines || file_size(texts) > kMaxBytes;
+        rt::errordlg(rt::utf8(full ? st.tab_full : st.tab_bad_field));
     }
-    return shell::save_or_report(
-        k.file, [&] { rt::saveFileAtomically(k.file, *bytes); }, &Strings::tab_write_failed);
+    return bytes;
 }
 
-// The window's texts as a list value: one text each, so that one long row does not pad
-// every other. The texts move into it.
-Value text_list(std::vector<std::u16string>&& texts) {
-    rt::Values items;
-    items.reserve(texts.size());
-    for (std::u16string& t : texts) {
-        const std::size_t n = t.size();
-        items.push_back(n == 0 ? Value(t) : Value::chars(1, n, std::move(t)));
-    }
-    texts = {};
-    const std::size_t rows = items.size();
-    return Value::cell(rows, 1, std::move(items));
+// Rewrites the file whole; false after telling the user, the old file then being unchanged.
+bool write_file(const TableKind& k, const std::string& bytes) {
+    return shell::save_or_report(
+        k.file, [&] { rt::saveFileAtomically(k.file, bytes); }, &Strings::tab_write_failed);
 }
 
 std::optional<rt::Handle> only(const std::vector<rt::Handle>& hs) {
@@ -121,9 +126,10 @@ std::optional<rt::Handle> table_figure(const TableKind& k) {
 
 // The list's selection (0-based) and raw rows, as the window keeps them.
 struct ListState {
-    std::optional<std::size_t> selected;   // nullopt: nothing selected, or no such row
-    Value kept;                            // the list's UserData, shared with it
-    std::vector<std::u16string_view> raw;  // its rows, within `kept`
+    std::optional<std::size_t> selected;  // nullopt: nothing selected, or no such row
+    Value kept;                           // the list's UserData, shared with it
+    std::u16string_view raw;              // its rows as a row text, within `kept`
+    std::size_t rows = 0;
 };
 
 std::optional<ListState> list_state(const TableKind& k) {
@@ -131,14 +137,13 @@ std::optional<ListState> list_state(const TableKind& k) {
     if (!list) return std::nullopt;
     ListState s;
     s.kept = rt::get(Value(*list), "UserData");
-    const Value& kept = s.kept;  // read in place: a writable view would copy every row
-    if (kept.isCell())
-        for (const Value& row : kept.cells())
-            if (row.isChar()) s.raw.emplace_back(row.charData());
+    const Value& kept = s.kept;  // read in place: a writable view would copy the rows
+    if (kept.isChar() && kept.rows() == 1) s.raw = kept.charData();
+    s.rows = row_count(s.raw);
     const Value v = rt::get(Value(*list), "Value");
     if (v.isNumeric() && !v.isEmpty()) {
         const double x = std::round(v.scalar());
-        if (x >= 1 && x <= static_cast<double>(s.raw.size()))
+        if (x >= 1 && x <= static_cast<double>(s.rows))
             s.selected = static_cast<std::size_t>(x) - 1;
     }
     return s;
@@ -188,26 +193,33 @@ rt::Handle make_or_clear_figure(const TableKind& k, const Strings& st) {
 
 void show_table(const TableKind& k, double vvv) {
     const Strings& st = shell::text_table();
-    auto entries = read_entries(k, st);
-    if (!entries) return;
-    const double n = static_cast<double>(entries->size());
+    auto table = read_table(k, st);
+    if (!table) return;
+    const double n = static_cast<double>(table->size());
     vvv = std::clamp(std::isfinite(vvv) ? std::round(vvv) : 1.0, 1.0, std::max(n, 1.0));
     // The old rows go before the new ones are laid out: a long table is never held twice.
     const rt::Handle fig = make_or_clear_figure(k, st);
-    Arranged a = arrange(std::move(*entries));
-    entries.reset();
+    ArrangedText a = arrange_text(std::move(*table));
+    table.reset();
     const Entry shown =
-        a.raw.empty() ? Entry{}
-                      : split_raw_row(a.raw[static_cast<std::size_t>(vvv) - 1]).value_or(Entry{});
+        a.raw.empty()
+            ? Entry{}
+            : split_raw_row(nth_row(a.raw, static_cast<std::size_t>(vvv) - 1)).value_or(Entry{});
+    // The rows stay packed: the list shows them in place and keeps the raw rows as one text,
+    // not as a value, and its allocations, for every row.
+    auto display = std::make_shared<const rt::TextRows>(std::move(a.display));
+    const std::size_t chars = a.raw.size();
+    Value raw = Value::chars(1, chars, std::move(a.raw));
+    a = {};
 
     const rt::Prop center{"HorizontalAlignment", "center"};
-    rt::makeControl(fig, "ListBox", {0.025, 0.2, 0.95, 0.75},
-                    {{"Tag", k.list_tag},
-                     {"String", text_list(std::move(a.display))},
-                     {"FontName", "FixedWidth"},
-                     {"CallBack", ""},
-                     {"Value", vvv},
-                     {"UserData", text_list(std::move(a.raw))}});
+    const rt::Handle list = rt::makeControl(fig, "ListBox", {0.025, 0.2, 0.95, 0.75},
+                                            {{"Tag", k.list_tag},
+                                             {"FontName", "FixedWidth"},
+                                             {"CallBack", ""},
+                                             {"Value", vvv},
+                                             {"UserData", std::move(raw)}});
+    rt::graphics().setListRows(list, std::move(display));
     rt::makeControl(fig, "frame", {0.025, 0.005, 0.95, 0.18});
     const double left[4] = {0.05, 0.31, 0.44, 0.57};
     const double label_width[4] = {0.15, 0.12, 0.12, 0.12};
@@ -234,7 +246,7 @@ void show_table(const TableKind& k, double vvv) {
 void accept_entry(const TableKind& k) {
     auto s = list_state(k);
     if (!s || !s->selected) return;
-    auto e = split_raw_row(s->raw[*s->selected]);
+    auto e = split_raw_row(nth_row(s->raw, *s->selected));
     if (!e) return;
     // As the window showed it: a fourth field that is no number is copied as it stands, for the
     // next calculation to name, rather than emptying the main window's field.
@@ -244,42 +256,53 @@ void accept_entry(const TableKind& k) {
         rt::setProps(shell::tagged(k.field_tags[f]), {{"String", (*e)[f]}});
 }
 
-void remove_entry(const TableKind& k) {
-    BusyPointer busy(k);
+namespace {
+
+// The file without the selected entry, when the user agrees; then the row to select.
+std::optional<double> remove_selected(const TableKind& k) {
     auto s = list_state(k);
-    if (!s || !s->selected) return;
+    if (!s || !s->selected) return std::nullopt;
     const Strings& st = shell::text_table();
     const std::size_t row = *s->selected;
-    if (!confirmed(k, st, s->raw[row], st.delask)) return;
-    s->raw.erase(s->raw.begin() + static_cast<std::ptrdiff_t>(row));
-    const std::size_t left = s->raw.size();
-    const bool written = write_rows(k, s->raw);
-    s.reset();  // the old rows leave with the old list
-    if (written) show_table(k, static_cast<double>(std::min(row + 1, left)));
+    const std::u16string_view gone = nth_row(s->raw, row);
+    if (!confirmed(k, st, gone, st.delask)) return std::nullopt;
+    const std::size_t before = static_cast<std::size_t>(gone.data() - s->raw.data());
+    const std::size_t after = std::min(before + gone.size() + 1, s->raw.size());
+    const auto bytes = file_bytes({s->raw.substr(0, before), s->raw.substr(after)});
+    if (!bytes || !write_file(k, *bytes)) return std::nullopt;
+    return static_cast<double>(std::min(row + 1, s->rows - 1));
 }
 
-void add_entry(const TableKind& k) {
-    BusyPointer busy(k);
+// The file with the typed entry at its end, when it can hold it and the user agrees; then the
+// row to select.
+std::optional<double> add_typed(const TableKind& k) {
     auto s = list_state(k);
-    if (!s) return;
+    if (!s) return std::nullopt;
     const Strings& st = shell::text_table();
     Entry e;
     for (std::size_t f = 0; f < 4; ++f) e[f] = shell::string_of(k.field_tags[f]);
     if (!std::all_of(e.begin(), e.end(), [](const auto& x) { return storable(x); })) {
         rt::errordlg(rt::utf8(st.tab_bad_field));
-        return;
+        return std::nullopt;
     }
+    // Refused before asking when the file could not hold it.
     const std::u16string row = raw_row(e);
-    if (s->raw.size() >= kMaxLines || file_size(s->raw) + row.size() + 1 > kMaxBytes) {
-        rt::errordlg(rt::utf8(st.tab_full));
-        return;
-    }
-    if (!confirmed(k, st, row, st.addask)) return;
-    s->raw.push_back(row);
-    const double selected = s->selected ? static_cast<double>(*s->selected + 1) : 1.0;
-    const bool written = write_rows(k, s->raw);
-    s.reset();  // the old rows leave with the old list
-    if (written) show_table(k, selected);
+    const auto bytes = file_bytes({s->raw, row});
+    if (!bytes || !confirmed(k, st, row, st.addask) || !write_file(k, *bytes)) return std::nullopt;
+    return s->selected ? static_cast<double>(*s->selected + 1) : 1.0;
+}
+
+}  // namespace
+
+// Each rebuilds the window once the old rows have left with the list state.
+void remove_entry(const TableKind& k) {
+    BusyPointer busy(k);
+    if (const auto next = remove_selected(k)) show_table(k, *next);
+}
+
+void add_entry(const TableKind& k) {
+    BusyPointer busy(k);
+    if (const auto next = add_typed(k)) show_table(k, *next);
 }
 
 void register_show(rt::FunctionTable& table, const char* name, void (*show)(double)) {
