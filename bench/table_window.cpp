@@ -3,8 +3,9 @@
 // ("wheel_tab_rm", the question answered yes) and adding the typed one ("wheel_tab_add"; after
 // the removal, so that a full table takes it),
 // each through the host's callback path by name and up to the window's next paint, beside the
-// process's peak resident memory and the file's size. Each case runs in a fresh process (this
-// program starts itself with --one), so that one case's heap does not flatter the next.
+// process's peak resident memory (its heap set up as the program's start sets it) and the
+// file's size. Each case runs in a fresh process (this program starts itself with --one), so
+// that one case's heap does not flatter the next.
 // Args: rows, and the characters of every field (0: short entries as people type them; -1: the
 // first three fields empty, the fourth a sum "1+1+...+1" as long as a field may be, the costliest
 // for the number reader). The table files' bounds (4 MB) leave room for about 1,000 rows at the
@@ -28,6 +29,7 @@
 #include "runtime/dispatch/callback.h"
 #include "runtime/graphics/operations.h"
 #include "shell/panel.h"
+#include "shell/prepare_evaluations.h"
 #include "shell/strings.h"
 #include "tables/table_file.h"
 
@@ -75,6 +77,10 @@ struct Figures {
 // One process: the program's main window, then open, add and remove on the table in `dir`;
 // prints the figures on one line.
 int runOne(long rows, long width, const fs::path& dir) {
+    // Freed memory stays with the process as it does in the program, so that the peaks count
+    // what an earlier step left resident. (Its plans are cached with the case.)
+    setenv("XDG_CACHE_HOME", dir.c_str(), 1);
+    shell::prepare_evaluations();
     fs::current_path(dir);
     writeTable("tire_tab.txt", rows, width);
     rt::ScriptedDialogs dialogs([](const std::string& line) {
