@@ -1,14 +1,14 @@
 // The calculate button pressed on the main window, timed by the wall clock from the press until
 // the diagram window has painted itself (on Qt's offscreen platform unless a display is set):
 // the button's own click runs its callback text "calc_diag" through the interpreter and the
-// table of functions, as a user's press does, and the event loop then runs until the new
-// diagram window's first paint. A cache miss (read, conversion, smoothing, power, hand-over
-// to the diagram, window and paint) on stereo recordings of 20, 60 and 120 s at 44.1 kHz (and
-// 60 s at 48 kHz), either an engine tone on both channels (the tone track of their mean) or the
-// tone on the left and one wheel-sensor pulse per revolution on the right (tone track and pulse
-// conversion joined), and a cache hit, after the program's start-up preparations. Arguments:
-// seconds, 0 tone or 1 tone and wheel, rate. Each diagram window is closed between presses
-// (not timed), so that every press draws its run into a new window.
+// table of functions, as a user's press does, and the event loop then runs until nothing is
+// pending and the new diagram window has painted. A cache miss (read, conversion, smoothing,
+// power, hand-over to the diagram, window and paint) on stereo recordings of 20, 60 and 120 s
+// at 44.1 kHz (and 60 s at 48 kHz), either an engine tone on both channels (the tone track of
+// their mean) or the tone on the left and one wheel-sensor pulse per revolution on the right
+// (tone track and pulse conversion joined), and a cache hit, after the program's start-up
+// preparations. Arguments: seconds, 0 tone or 1 tone and wheel, rate. Each diagram window is
+// closed between presses (not timed), so that every press draws its run into a new window.
 // evaluation.py beside this file runs the same steps on numpy/scipy and this program,
 // interleaved, and prints both side by side.
 #include <benchmark/benchmark.h>
@@ -146,20 +146,21 @@ struct Session {
         idle();
         return !open.empty();
     }
-    // The press, and the event loop until the new diagram window has painted itself: the wall
-    // time in seconds, or a negative number when no window painted within a minute. `cpu` gains
-    // the seconds the main thread ran meanwhile.
+    // The press, and the event loop until nothing is pending and the new diagram window has
+    // painted itself: the wall time in seconds, or a negative number when no window painted
+    // within a minute. `cpu` gains the seconds the main thread ran meanwhile.
     double press(double* cpu = nullptr) {
         const double cpu0 = threadSeconds();
         QElapsedTimer clock;
         clock.start();
         calculate->click();
+        // What the callback left for the event loop (the paints it held back) is done too.
         for (;;) {
+            idle();
             const std::vector<double> open = diagrams();
             const rt::FigureWindow* w = open.empty() ? nullptr : host->window(open.front());
             if (w && w->painted()) break;
             if (clock.elapsed() > 60000) return -1;
-            idle();
         }
         const double wall = double(clock.nsecsElapsed()) * 1e-9;
         if (cpu) *cpu += threadSeconds() - cpu0;
@@ -172,8 +173,15 @@ struct Session {
     }
 };
 
+// After three presses that are not timed: the first presses after a start fill the program's
+// caches (fonts, glyphs, the memory kept for recordings; here 33, 26 and 24 ms against 20 ms
+// later) and are measured by first_evaluation.
 void timePresses(benchmark::State& state, Session& s, bool miss) {
     if (!s.calculate) return state.SkipWithError("the calculate button is not on screen");
+    for (int i = 0; i < 3; ++i) {
+        s.fresh(miss);
+        s.press();
+    }
     double cpu = 0;
     WindowPaints paints;
     qApp->installEventFilter(&paints);
@@ -211,7 +219,6 @@ BENCHMARK(BM_EvaluationMiss)
 
 void BM_EvaluationHit(benchmark::State& state) {
     Session s(44100);
-    if (s.calculate) s.press();
     timePresses(state, s, false);
 }
 BENCHMARK(BM_EvaluationHit)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -42,14 +42,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const auto& f : e) check(tables::storable(f));
 
     const tables::Arranged a = tables::arrange(*entries);
-    check(a.display.size() == entries->size() && a.raw.size() == entries->size());
+    check(a.display.size() == entries->size() && a.raw.size() == entries->size() &&
+          a.order.size() == entries->size());
     std::vector<Entry> rewritten;
-    for (const auto& row : a.raw) {
-        auto e = tables::split_raw_row(row);
-        check(e.has_value());
+    for (std::size_t i = 0; i < a.raw.size(); ++i) {
+        auto e = tables::split_raw_row(a.raw[i]);
+        check(e.has_value() && *e == (*entries)[a.order[i]]);
         rewritten.push_back(*e);
     }
-    check(rewritten == a.entries);
 
     // An entry typed into the fields: the fields of the first line, cut at its ";".
     Entry typed;

@@ -8,12 +8,12 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <algorithm>
 #include <cmath>
 
+#include "qt/list_rows.h"
 #include "qt/qt_host.h"
 #include "qt/view_support.h"
 #include "qt/window_fit.h"
@@ -83,6 +83,14 @@ ControlView::~ControlView() {
     }
 }
 
+void ControlView::retire() {
+    // Not hidden here: hiding moves the focus on, into controls that may be going too.
+    if (auto* lv = qobject_cast<RowListView*>(widget_)) {
+        QSignalBlocker block(lv);
+        lv->setText(Value());
+    }
+}
+
 void ControlView::build() {
     style_ = enumWord(g_, h_, "Style");
     QWidget* w = nullptr;
@@ -128,11 +136,10 @@ void ControlView::build() {
         });
         w = c;
     } else if (style_ == "listbox") {
-        auto* l = new QListWidget(figureWidget_);
-        l->setSelectionMode(QAbstractItemView::SingleSelection);
+        auto* l = new RowListView(figureWidget_);
         l->viewport()->installEventFilter(this);
         // Programmatic changes happen under a signal blocker, so this is the user's choice.
-        connect(l, &QListWidget::currentRowChanged, this, [this](int row) {
+        connect(l, &RowListView::currentRowChanged, this, [this](int row) {
             if (row < 0) return;
             userAction([this, row] { g_.setFromHost(h_, "Value", Value(double(row + 1))); });
         });
@@ -214,6 +221,12 @@ void ControlView::fitFont() {
 }
 
 void ControlView::applyText() {
+    if (auto* lv = qobject_cast<RowListView*>(widget_)) {
+        // Its rows stay in the model's text: copied and laid out only where shown.
+        QSignalBlocker block(lv);
+        lv->setText(g_.get(h_, "String"));
+        return;
+    }
     const QStringList rows = displayRows(g_.get(h_, "String"));
     const Qt::Alignment align = alignmentOf(enumWord(g_, h_, "HorizontalAlignment"));
     if (auto* l = qobject_cast<QLabel*>(widget_)) {
@@ -233,10 +246,6 @@ void ControlView::applyText() {
         QSignalBlocker block(c);
         c->clear();
         c->addItems(rows);
-    } else if (auto* lw = qobject_cast<QListWidget*>(widget_)) {
-        QSignalBlocker block(lw);
-        lw->clear();
-        lw->addItems(rows);
     } else if (auto* b = qobject_cast<QAbstractButton*>(widget_)) {
         b->setText(rows.join(u'\n'));
     }
@@ -247,11 +256,11 @@ void ControlView::applyValue() {
     if (auto* c = qobject_cast<QComboBox*>(widget_)) {
         QSignalBlocker block(c);
         c->setCurrentIndex(rowIndex(v, c->count()));
-    } else if (auto* lw = qobject_cast<QListWidget*>(widget_)) {
-        QSignalBlocker block(lw);
-        const int row = rowIndex(v, lw->count());
-        lw->setCurrentRow(row);
-        if (row < 0) lw->clearSelection();
+    } else if (auto* lv = qobject_cast<RowListView*>(widget_)) {
+        QSignalBlocker block(lv);
+        const int row = rowIndex(v, lv->rows().rowCount());
+        lv->setCurrentIndex(lv->rows().index(row));
+        if (row < 0) lv->clearSelection();
     } else if (auto* b = qobject_cast<QAbstractButton*>(widget_); b && b->isCheckable()) {
         QSignalBlocker block(b);
         const double max = g_.get(h_, "Max").scalar();

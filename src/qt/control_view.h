@@ -22,6 +22,9 @@ public:
     ~ControlView() override;
 
     Handle handle() const { return h_; }
+    // The control is gone from the model: its widget lets go of the rows it shows now,
+    // though the view itself is deleted only later (it may be inside its own signal).
+    void retire();
     QWidget* widget() const { return widget_; }
 
     // A property changed in the model. Its text is not fitted here: a change of its text,

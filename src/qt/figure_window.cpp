@@ -123,6 +123,7 @@ ControlView* FigureWindow::control(Handle control) const {
 void FigureWindow::removeControl(Handle control) {
     auto it = controls_.find(control);
     if (it == controls_.end()) return;
+    it->second->retire();
     it->second->deleteLater();  // it may be inside its own signal
     controls_.erase(it);
     fit_.remove(control);
@@ -217,7 +218,10 @@ void FigureWindow::layoutControls() {
 void FigureWindow::dispose() {
     disposing_ = true;
     hide();
-    for (auto& [h, view] : controls_) view->deleteLater();
+    for (auto& [h, view] : controls_) {
+        view->retire();
+        view->deleteLater();
+    }
     controls_.clear();
     deleteLater();
 }

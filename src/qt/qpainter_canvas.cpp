@@ -16,6 +16,33 @@ namespace {
 
 QColor qcolor(const Rgb& c) { return QColor::fromRgbF(c[0], c[1], c[2]); }
 
+// A solid line wider than a pixel, up to this wide [px], is drawn segment by segment (see
+// drawPolyline); a line up to a pixel wide Qt draws directly.
+constexpr double kSegmentedWidth = 1.5;
+
+// The segments of a polyline, to be drawn with square caps: each reaches half the width past
+// its ends, so that neighbours overlap where they meet, except at the line's own two ends,
+// which are drawn in by as much, so that the line ends where its points do.
+std::vector<QLineF> squaredSegments(const std::vector<PointF>& pts, double width) {
+    std::vector<QLineF> lines;
+    lines.reserve(pts.size() - 1);
+    for (std::size_t i = 1; i < pts.size(); ++i)
+        lines.emplace_back(pts[i - 1].x, pts[i - 1].y, pts[i].x, pts[i].y);
+    const auto drawIn = [&](QLineF& l, bool atStart) {
+        const double len = l.length();
+        if (!(len > 0)) return;
+        // A segment shorter than the cap is left as it is: the difference is below a pixel.
+        const double t = std::min(width / 2, len) / len;
+        if (atStart)
+            l.setP1(l.p1() + (l.p2() - l.p1()) * t);
+        else
+            l.setP2(l.p2() + (l.p1() - l.p2()) * t);
+    };
+    drawIn(lines.front(), true);
+    drawIn(lines.back(), false);
+    return lines;
+}
+
 QPolygonF polygon(const std::vector<PointF>& pts) {
     QPolygonF poly;
     poly.reserve(static_cast<qsizetype>(pts.size()));
@@ -128,7 +155,22 @@ void QPainterCanvas::drawPolyline(const std::vector<PointF>& pts, const Pen& pen
         p_.drawLine(a, b);
         return;
     }
-    p_.drawPolyline(polygon(simplifyPolyline(pts, 0.25)));
+    const std::vector<PointF> kept = simplifyPolyline(pts, 0.25);
+    const QPen q = p_.pen();
+    if (pen.dash == Dash::Solid && q.widthF() > 1 && q.widthF() <= kSegmentedWidth &&
+        kept.size() > 2) {
+        // Qt strokes a polyline wider than a pixel through an outline with a curve at every
+        // joint, which its antialiasing rasterizer then fills: a few hundred points cost most of
+        // a millisecond. Square-capped segments, which Qt draws directly, differ from the round
+        // joints by less than a third of a pixel at these widths, at a fifth of the cost.
+        QPen squared = q;
+        squared.setCapStyle(Qt::SquareCap);
+        p_.setPen(squared);
+        const std::vector<QLineF> lines = squaredSegments(kept, q.widthF());
+        p_.drawLines(lines.data(), static_cast<int>(lines.size()));
+        return;
+    }
+    p_.drawPolyline(polygon(kept));
 }
 
 void QPainterCanvas::fillPolygon(const std::vector<PointF>& pts, const Rgb& fill) {

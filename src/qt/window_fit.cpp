@@ -7,13 +7,14 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <algorithm>
 #include <cmath>
+
+#include "qt/list_rows.h"
 
 namespace rt {
 
@@ -58,10 +59,8 @@ QSize comboRoom(const QComboBox* c, const QFontMetrics& fm) {
     return {widest + 1000 - text.width() + 4, fm.height() + 4};
 }
 
-QSize listRoom(const QListWidget* l, const QFontMetrics& fm) {
-    int widest = 0;
-    for (int i = 0; i < l->count(); ++i)
-        widest = std::max(widest, fm.horizontalAdvance(l->item(i)->text()));
+QSize listRoom(const RowListView* l, const QFontMetrics& fm) {
+    const int widest = l->rows().widest(fm).width;
     const int frame = 2 * l->frameWidth() + 6;  // item margins
     const int bar = l->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, l);
     return {widest + bar + frame, 3 * fm.lineSpacing() + frame};
@@ -82,7 +81,7 @@ QSize textRoom(const QWidget* control, const QFont& font) {
         return {text + 12, fm.height() + 4};
     }
     if (auto* c = qobject_cast<const QComboBox*>(control)) return comboRoom(c, fm);
-    if (auto* l = qobject_cast<const QListWidget*>(control)) return listRoom(l, fm);
+    if (auto* l = qobject_cast<const RowListView*>(control)) return listRoom(l, fm);
     if (auto* b = qobject_cast<const QCheckBox*>(control)) {
         if (b->text().isEmpty()) return {};
         const QStyle* s = b->style();

@@ -19,7 +19,7 @@ namespace rt {
 
 // The room in pixels that a control widget needs to show its text whole in `font`: labels
 // and buttons their longest line, boxes the indicator too, popups their longest item beside
-// the arrow, lists their longest row beside a scroll bar, fields a short number. An empty
+// the arrow, lists their widest row beside a scroll bar, fields a short number. An empty
 // size for a control without text (frames).
 QSize textRoom(const QWidget* control, const QFont& font);
 

@@ -121,11 +121,12 @@ struct Strings {
 
     // Table files (tire and gear tables)
     std::u16string tab_bad_field;     // an entry the table file cannot hold
-    std::u16string tab_full;          // an entry added to a table that holds all it may
+    std::u16string tab_full;          // a table that holds as many entries or bytes as it may
     std::u16string tab_at_line;       // follows the table file's name; "%d" is the line
     std::u16string tab_bad_file;      // follows tab_at_line: the line is no entry
     std::u16string tab_long_field;    // follows tab_at_line
     std::u16string tab_many_lines;    // follows tab_at_line
+    std::u16string tab_large_file;    // follows tab_at_line
     std::u16string tab_write_failed;  // follows the table file's name; the reason follows it
     std::u16string tab_unreadable;    // follows the table file's name; the reason on the next line
     // The recording a run is read from.

@@ -1,6 +1,8 @@
 #include "tables/table_file.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <numeric>
 
 #include "runtime/value/num2str.h"
@@ -12,14 +14,19 @@ namespace tables {
 
 namespace {
 
-// The order sortrows gives blank-padded rows: a shorter text reads as if blanks followed it.
+// The order sortrows gives lower-cased blank-padded rows: a shorter text reads as if blanks
+// followed it.
 bool padded_less(std::u16string_view a, std::u16string_view b) {
-    const std::size_t n = std::max(a.size(), b.size());
+    const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
-        const char16_t x = i < a.size() ? a[i] : u' ';
-        const char16_t y = i < b.size() ? b[i] : u' ';
+        if (a[i] == b[i]) continue;  // most names share a long start
+        const char16_t x = rt::lower(a[i]), y = rt::lower(b[i]);
         if (x != y) return x < y;
     }
+    for (std::size_t i = n; i < a.size(); ++i)
+        if (const char16_t x = rt::lower(a[i]); x != u' ') return x < u' ';
+    for (std::size_t i = n; i < b.size(); ++i)
+        if (const char16_t y = rt::lower(b[i]); y != u' ') return u' ' < y;
     return false;
 }
 
@@ -29,29 +36,83 @@ bool padded_less(std::u16string_view a, std::u16string_view b) {
 constexpr std::size_t kColumnBudget = 1'000'000;
 constexpr std::size_t kLeastColumn = 40;
 
+// The number of a field such as "-12.5", ".5" or "3.": what almost every table holds, read
+// without the expression reader (it gives the same double: both round correctly); nullopt
+// for anything else, which that reader decides.
+std::optional<double> plain_decimal(std::u16string_view field) {
+    char text[64];
+    if (field.empty() || field.size() >= sizeof text) return std::nullopt;
+    std::size_t digits = 0, points = 0;
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        const char16_t c = field[i];
+        if (c >= u'0' && c <= u'9')
+            ++digits;
+        else if (c == u'.')
+            ++points;
+        else if (c != u'-' || i != 0)
+            return std::nullopt;
+        text[i] = static_cast<char>(c);
+    }
+    if (digits == 0 || points > 1) return std::nullopt;
+    double x = 0;
+    const auto [end, error] = std::from_chars(text, text + field.size(), x);
+    if (error != std::errc() || end != text + field.size()) return std::nullopt;
+    return x;
+}
+
+// Appends the entry's line; false when the file could not hold one of its fields.
+bool append_line(std::string& bytes, const Entry& e) {
+    for (const auto& f : e) {
+        if (!storable(f)) return false;
+        for (char16_t c : f) bytes += static_cast<char>(c);
+        bytes += ';';
+    }
+    bytes += '\n';
+    return true;
+}
+
 }  // namespace
 
 bool TableReader::read(std::string_view bytes) {
-    for (const char byte : bytes) {
+    // Past the bound, no byte is looked at: the fault is the first past it, unless an
+    // earlier one.
+    const bool over = bytes.size() > kMaxBytes - bytes_;
+    if (over) bytes = bytes.substr(0, kMaxBytes - bytes_);
+    bytes_ += bytes.size();
+    std::size_t at = 0;
+    while (at < bytes.size()) {
         if (fault_) return false;
         if (line_ > kMaxLines) {
             fail(TableFault::TooManyLines);
             return false;
         }
-        if (byte == '\n') {
+        if (bytes[at] == '\n') {
             end_line();
-        } else if (byte == ';') {
-            end_field();
-        } else if (run_ == kMaxFieldLength) {
-            fail(TableFault::LongField);
-        } else {
-            ++run_;
-            if (fields_ < 4)
-                field_ += static_cast<char16_t>(static_cast<unsigned char>(byte));
-            else if (!unless_last_)
-                unless_last_ = TableFault{TableFault::NotAnEntry, line_};
+            ++at;
+            continue;
         }
+        if (bytes[at] == ';') {
+            end_field();
+            ++at;
+            continue;
+        }
+        // The field's characters up to the next ";" or line end, as far as a field may hold.
+        std::size_t end = at;
+        while (end < bytes.size() && bytes[end] != ';' && bytes[end] != '\n') ++end;
+        const std::size_t take = std::min(end - at, kMaxFieldLength - run_);
+        if (fields_ < 4) {
+            const std::size_t old = field_.size();
+            field_.resize(old + take);
+            for (std::size_t i = 0; i < take; ++i)
+                field_[old + i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[at + i]));
+        } else if (take > 0 && !unless_last_) {
+            unless_last_ = TableFault{TableFault::NotAnEntry, line_};
+        }
+        run_ += take;
+        at += take;
+        if (at < end) fail(TableFault::LongField);
     }
+    if (over) fail(line_ > kMaxLines ? TableFault::TooManyLines : TableFault::TooLarge);
     return !fault_;
 }
 
@@ -92,6 +153,12 @@ TableRead parse_table(std::string_view bytes) {
 }
 
 std::u16string format_number(std::u16string_view field) {
+    if (const std::optional<double> x = plain_decimal(field)) {
+        // What num2str gives with "%0.3f": both round the exact value.
+        char buf[400];
+        const auto end = std::to_chars(buf, buf + sizeof buf, *x, std::chars_format::fixed, 3);
+        return std::u16string(buf, end.ptr);
+    }
     const rt::Value x = rt::str2num(std::u16string(field));
     if (x.numel() != 1 || x.isComplex()) return u"";
     return rt::utf16(rt::num2str(x.scalar(), "%0.3f"));
@@ -102,7 +169,7 @@ std::u16string table_number(std::u16string_view field) {
     return n.empty() ? std::u16string(field) : n;
 }
 
-Arranged arrange(const std::vector<Entry>& entries) {
+Arranged arrange(std::vector<Entry> entries) {
     const std::size_t n = entries.size();
     const std::size_t cap = std::max(kLeastColumn, kColumnBudget / std::max<std::size_t>(n, 1));
     std::array<std::size_t, 3> width{};
@@ -110,33 +177,38 @@ Arranged arrange(const std::vector<Entry>& entries) {
         for (std::size_t f = 0; f < 3; ++f) width[f] = std::max(width[f], e[f].size());
     for (std::size_t& w : width) w = std::min(w, cap) + 2;
 
-    std::vector<std::u16string> names;
+    // The names side by side with their places: the sort then reads them in order.
+    std::vector<std::pair<std::u16string_view, std::size_t>> names;
     names.reserve(n);
-    for (const Entry& e : entries) names.push_back(rt::lower(e[0]));
-    std::vector<std::size_t> order(n);
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t x, std::size_t y) { return padded_less(names[x], names[y]); });
-
+    for (std::size_t k = 0; k < n; ++k) names.emplace_back(entries[k][0], k);
+    std::stable_sort(names.begin(), names.end(),
+                     [](const auto& x, const auto& y) { return padded_less(x.first, y.first); });
     Arranged a;
-    a.entries.reserve(n);
+    a.order.reserve(n);
+    for (const auto& [name, k] : names) a.order.push_back(k);
+    names = {};
+
     a.display.reserve(n);
     a.raw.reserve(n);
-    for (std::size_t k : order) {
-        const Entry& e = entries[k];
+    for (std::size_t k : a.order) {
+        Entry& e = entries[k];
+        std::size_t size = e[3].size();
+        for (std::size_t f = 0; f < 3; ++f) size += std::max(width[f], e[f].size() + 2);
         std::u16string row;
+        row.reserve(size);
         for (std::size_t f = 0; f < 3; ++f)
-            row += e[f] + std::u16string(std::max(width[f], e[f].size() + 2) - e[f].size(), u' ');
-        a.display.push_back(row + e[3]);
+            row.append(e[f]).append(std::max(width[f], e[f].size() + 2) - e[f].size(), u' ');
+        a.display.push_back(std::move(row.append(e[3])));
         a.raw.push_back(raw_row(e));
-        a.entries.push_back(e);
+        e = {};  // laid out: a long table is not held twice over
     }
     return a;
 }
 
 std::u16string raw_row(const Entry& e) {
     std::u16string row;
-    for (const auto& f : e) row += f + u";";
+    row.reserve(e[0].size() + e[1].size() + e[2].size() + e[3].size() + 4);
+    for (const auto& f : e) row.append(f).append(1, u';');
     return row;
 }
 
@@ -163,13 +235,20 @@ bool storable(std::u16string_view field) {
 std::optional<std::string> encode_table(const std::vector<Entry>& entries) {
     if (entries.size() > kMaxLines) return std::nullopt;
     std::string bytes;
-    for (const Entry& e : entries) {
-        for (const auto& f : e) {
-            if (!storable(f)) return std::nullopt;
-            for (char16_t c : f) bytes += static_cast<char>(c);
-            bytes += ';';
-        }
-        bytes += '\n';
+    for (const Entry& e : entries)
+        if (!append_line(bytes, e) || bytes.size() > kMaxBytes) return std::nullopt;
+    return bytes;
+}
+
+std::optional<std::string> encode_rows(const std::vector<std::u16string_view>& rows) {
+    if (rows.size() > kMaxLines) return std::nullopt;
+    std::size_t size = 0;
+    for (const auto& row : rows) size += row.size() + 1;
+    std::string bytes;
+    bytes.reserve(size);
+    for (const auto& row : rows) {
+        const std::optional<Entry> e = split_raw_row(row);
+        if (!e || !append_line(bytes, *e) || bytes.size() > kMaxBytes) return std::nullopt;
     }
     return bytes;
 }

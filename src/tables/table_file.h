@@ -14,9 +14,11 @@
 namespace tables {
 
 // The bounds of a table file: the reader refuses more, the windows never write more. The
-// text tables' messages name them.
+// text tables' messages name them. Within them a table opens, and takes an entry, in well
+// under a second: the window's time and memory grow with the file's bytes and lines.
 inline constexpr std::size_t kMaxFieldLength = 1000;  // characters of one field
 inline constexpr std::size_t kMaxLines = 100000;      // entries, and lines of the file
+inline constexpr std::size_t kMaxBytes = 4u << 20;    // bytes of the file (4 MB)
 
 // The four fields of one entry: name, size (or type), wheel size (or gear), and the number
 // (circumference in m, or ratio) as table_number keeps it.
@@ -28,6 +30,7 @@ struct TableFault {
         NotAnEntry,    // a line that is not four fields each ended by ";" (CR LF line ends too)
         LongField,     // a field of more than kMaxFieldLength characters
         TooManyLines,  // more than kMaxLines lines
+        TooLarge,      // more than kMaxBytes bytes; the line is the one holding the first past them
     };
     Kind kind;
     std::size_t line;
@@ -57,6 +60,7 @@ private:
     Entry entry_;
     std::u16string field_;
     std::size_t line_ = 1;
+    std::size_t bytes_ = 0;   // read so far
     std::size_t fields_ = 0;  // ";" seen on this line
     std::size_t run_ = 0;     // characters since the last ";" or line break
     std::optional<TableFault> fault_;
@@ -77,14 +81,16 @@ std::u16string table_number(std::u16string_view field);
 // What the table window shows, in sorted order (case-insensitive by name; equal names keep
 // their file order).
 struct Arranged {
-    std::vector<Entry> entries;
+    // The entries' places in the file (from 0), in sorted order.
+    std::vector<std::size_t> order;
     // The four columns side by side, each blank-padded to its longest entry plus 2 (see
     // arrange for very long lists).
     std::vector<std::u16string> display;
     // Each entry as raw_row gives it; the window keeps these to act on.
     std::vector<std::u16string> raw;
 };
-Arranged arrange(const std::vector<Entry>& entries);
+// Takes the entries and lets go of each once laid out, so that a long table is not held twice.
+Arranged arrange(std::vector<Entry> entries);
 
 // "name;size;wheel;number;".
 std::u16string raw_row(const Entry& e);
@@ -97,8 +103,11 @@ std::optional<Entry> split_raw_row(std::u16string_view row);
 bool storable(std::u16string_view field);
 
 // The file's bytes for entries in this order, each as its raw row and a line feed; nullopt
-// when the file could not hold them (a field not storable, or more than kMaxLines entries),
-// so that nothing is written that the reader would refuse.
+// when the file could not hold them (a field not storable, more than kMaxLines entries or
+// more than kMaxBytes bytes), so that nothing is written that the reader would refuse.
 std::optional<std::string> encode_table(const std::vector<Entry>& entries);
+// The same for entries as raw rows (blanks may follow each); nullopt also when a row is no
+// entry.
+std::optional<std::string> encode_rows(const std::vector<std::u16string_view>& rows);
 
 }  // namespace tables

@@ -37,7 +37,7 @@ std::string quoted(const char* file) { return std::string("\"") + file + "\""; }
 // Where and why the file is refused, in the build's language.
 std::string fault_text(const TableKind& k, const Strings& st, const TableFault& f) {
     const std::u16string Strings::*why[] = {&Strings::tab_bad_file, &Strings::tab_long_field,
-                                            &Strings::tab_many_lines};
+                                            &Strings::tab_many_lines, &Strings::tab_large_file};
     const std::u16string at = rt::formatText(st.tab_at_line, {Value(static_cast<double>(f.line))});
     return quoted(k.file) + rt::utf8(at + u" " + st.*why[f.kind]);
 }
@@ -76,16 +76,20 @@ std::optional<std::vector<Entry>> read_entries(const TableKind& k, const Strings
     return std::move(std::get<std::vector<Entry>>(read));
 }
 
-// Rewrites the file whole with these rows; false after telling the user, the old file then
+// The bytes of a file of these raw rows (each as it stands, without blanks after it).
+std::size_t file_size(const std::vector<std::u16string_view>& rows) {
+    std::size_t n = 0;
+    for (std::u16string_view row : rows) n += row.substr(0, row.find_last_of(u';') + 1).size() + 1;
+    return n;
+}
+
+// Rewrites the file whole with these raw rows; false after telling the user, the old file then
 // being unchanged. Rows the file could not hold are refused before anything is written.
-bool write_entries(const TableKind& k, const std::vector<std::u16string>& raw) {
-    std::vector<Entry> entries;
-    entries.reserve(raw.size());
-    for (const auto& row : raw)
-        if (auto e = split_raw_row(row)) entries.push_back(std::move(*e));
-    const std::optional<std::string> bytes = encode_table(entries);
-    if (!bytes || entries.size() != raw.size()) {
-        rt::errordlg(rt::utf8(shell::text_table().tab_bad_field));
+bool write_rows(const TableKind& k, const std::vector<std::u16string_view>& rows) {
+    const std::optional<std::string> bytes = encode_rows(rows);
+    if (!bytes) {
+        const Strings& st = shell::text_table();
+        rt::errordlg(rt::utf8(file_size(rows) > kMaxBytes ? st.tab_full : st.tab_bad_field));
         return false;
     }
     return shell::save_or_report(
@@ -93,9 +97,17 @@ bool write_entries(const TableKind& k, const std::vector<std::u16string>& raw) {
 }
 
 // The window's texts as a list value: one text each, so that one long row does not pad
-// every other.
-Value text_list(const std::vector<std::u16string>& texts) {
-    return Value::cell(texts.size(), 1, rt::Values(texts.begin(), texts.end()));
+// every other. The texts move into it.
+Value text_list(std::vector<std::u16string>&& texts) {
+    rt::Values items;
+    items.reserve(texts.size());
+    for (std::u16string& t : texts) {
+        const std::size_t n = t.size();
+        items.push_back(n == 0 ? Value(t) : Value::chars(1, n, std::move(t)));
+    }
+    texts = {};
+    const std::size_t rows = items.size();
+    return Value::cell(rows, 1, std::move(items));
 }
 
 std::optional<rt::Handle> only(const std::vector<rt::Handle>& hs) {
@@ -109,18 +121,20 @@ std::optional<rt::Handle> table_figure(const TableKind& k) {
 
 // The list's selection (0-based) and raw rows, as the window keeps them.
 struct ListState {
-    std::optional<std::size_t> selected;  // nullopt: nothing selected, or no such row
-    std::vector<std::u16string> raw;
+    std::optional<std::size_t> selected;   // nullopt: nothing selected, or no such row
+    Value kept;                            // the list's UserData, shared with it
+    std::vector<std::u16string_view> raw;  // its rows, within `kept`
 };
 
 std::optional<ListState> list_state(const TableKind& k) {
     auto list = only(rt::graphics().withTag(rt::utf16(k.list_tag)));
     if (!list) return std::nullopt;
     ListState s;
-    const Value rows = rt::get(Value(*list), "UserData");
-    if (rows.isCell())
-        for (const Value& row : rows.cells())
-            if (row.isChar()) s.raw.push_back(row.text16());
+    s.kept = rt::get(Value(*list), "UserData");
+    const Value& kept = s.kept;  // read in place: a writable view would copy every row
+    if (kept.isCell())
+        for (const Value& row : kept.cells())
+            if (row.isChar()) s.raw.emplace_back(row.charData());
     const Value v = rt::get(Value(*list), "Value");
     if (v.isNumeric() && !v.isEmpty()) {
         const double x = std::round(v.scalar());
@@ -147,11 +161,11 @@ private:
     std::optional<rt::Handle> fig_;
 };
 
-bool confirmed(const TableKind& k, const Strings& st, const std::u16string& row,
+bool confirmed(const TableKind& k, const Strings& st, std::u16string_view row,
                const std::u16string& question) {
     const std::string yes = rt::utf8(st.yes);
-    return rt::questdlg(rt::utf8(row + u"\n" + question), rt::utf8(u"¿" + st.*k.title + u"?"), yes,
-                        rt::utf8(st.no), yes) == yes;
+    return rt::questdlg(rt::utf8(std::u16string(row) + u"\n" + question),
+                        rt::utf8(u"¿" + st.*k.title + u"?"), yes, rt::utf8(st.no), yes) == yes;
 }
 
 rt::Handle make_or_clear_figure(const TableKind& k, const Strings& st) {
@@ -176,20 +190,24 @@ void show_table(const TableKind& k, double vvv) {
     const Strings& st = shell::text_table();
     auto entries = read_entries(k, st);
     if (!entries) return;
-    const Arranged a = arrange(*entries);
-    const double n = static_cast<double>(a.entries.size());
+    const double n = static_cast<double>(entries->size());
     vvv = std::clamp(std::isfinite(vvv) ? std::round(vvv) : 1.0, 1.0, std::max(n, 1.0));
-    const Entry shown = a.entries.empty() ? Entry{} : a.entries[static_cast<std::size_t>(vvv) - 1];
-
+    // The old rows go before the new ones are laid out: a long table is never held twice.
     const rt::Handle fig = make_or_clear_figure(k, st);
+    Arranged a = arrange(std::move(*entries));
+    entries.reset();
+    const Entry shown =
+        a.raw.empty() ? Entry{}
+                      : split_raw_row(a.raw[static_cast<std::size_t>(vvv) - 1]).value_or(Entry{});
+
     const rt::Prop center{"HorizontalAlignment", "center"};
     rt::makeControl(fig, "ListBox", {0.025, 0.2, 0.95, 0.75},
                     {{"Tag", k.list_tag},
-                     {"String", text_list(a.display)},
+                     {"String", text_list(std::move(a.display))},
                      {"FontName", "FixedWidth"},
                      {"CallBack", ""},
                      {"Value", vvv},
-                     {"UserData", text_list(a.raw)}});
+                     {"UserData", text_list(std::move(a.raw))}});
     rt::makeControl(fig, "frame", {0.025, 0.005, 0.95, 0.18});
     const double left[4] = {0.05, 0.31, 0.44, 0.57};
     const double label_width[4] = {0.15, 0.12, 0.12, 0.12};
@@ -234,8 +252,10 @@ void remove_entry(const TableKind& k) {
     const std::size_t row = *s->selected;
     if (!confirmed(k, st, s->raw[row], st.delask)) return;
     s->raw.erase(s->raw.begin() + static_cast<std::ptrdiff_t>(row));
-    if (!write_entries(k, s->raw)) return;
-    show_table(k, static_cast<double>(std::min(row + 1, s->raw.size())));
+    const std::size_t left = s->raw.size();
+    const bool written = write_rows(k, s->raw);
+    s.reset();  // the old rows leave with the old list
+    if (written) show_table(k, static_cast<double>(std::min(row + 1, left)));
 }
 
 void add_entry(const TableKind& k) {
@@ -249,15 +269,17 @@ void add_entry(const TableKind& k) {
         rt::errordlg(rt::utf8(st.tab_bad_field));
         return;
     }
-    if (s->raw.size() >= kMaxLines) {
+    const std::u16string row = raw_row(e);
+    if (s->raw.size() >= kMaxLines || file_size(s->raw) + row.size() + 1 > kMaxBytes) {
         rt::errordlg(rt::utf8(st.tab_full));
         return;
     }
-    const std::u16string row = raw_row(e);
     if (!confirmed(k, st, row, st.addask)) return;
     s->raw.push_back(row);
-    if (!write_entries(k, s->raw)) return;
-    show_table(k, s->selected ? static_cast<double>(*s->selected + 1) : 1.0);
+    const double selected = s->selected ? static_cast<double>(*s->selected + 1) : 1.0;
+    const bool written = write_rows(k, s->raw);
+    s.reset();  // the old rows leave with the old list
+    if (written) show_table(k, selected);
 }
 
 void register_show(rt::FunctionTable& table, const char* name, void (*show)(double)) {

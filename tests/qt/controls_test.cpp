@@ -3,12 +3,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <cstdlib>
 
+#include "qt/list_rows.h"
 #include "qt_fixture.h"
 #include "runtime/image_io.h"
 
@@ -69,9 +70,29 @@ TEST_F(Controls, AnEmptyTextOfBillionsOfRowsShowsAsNothing) {
     rt::set(Value(e), {Value("String"), Value::chars(4294967295u, 0, u"")});
     rt::set(Value(l), {Value("String"), Value::chars(4294967295u, 0, u"")});
     EXPECT_EQ(qobject_cast<QLineEdit*>(widget(e))->text(), "");
-    EXPECT_EQ(qobject_cast<QListWidget*>(widget(l))->count(), 0);
+    EXPECT_EQ(qobject_cast<rt::RowListView*>(widget(l))->rows().rowCount(), 0);
     rt::set(Value(l), {Value("String"), Value::chars(3, 0, u"")});
-    EXPECT_EQ(qobject_cast<QListWidget*>(widget(l))->count(), 3);
+    EXPECT_EQ(qobject_cast<rt::RowListView*>(widget(l))->rows().rowCount(), 3);
+}
+
+TEST_F(Controls, ListRowsAreAsWideAsTheWidestWhereverItStands) {
+    rt::Handle fig = figure();
+    const std::string wide(300, 'w');
+    // Rows of one size are laid out from one row; the widest is neither the first nor the
+    // last, and in a char matrix the others' padding does not count.
+    for (const Value& text : {Value::cell(3, 1, {Value("a"), Value(wide), Value("b")}),
+                              Value::charMatrix(std::vector<std::string>{"a", wide, "b"})}) {
+        rt::Handle l = control(fig, "listbox", {Value("String"), text});
+        auto* list = qobject_cast<rt::RowListView*>(widget(l));
+        ASSERT_NE(list, nullptr);
+        list->resize(120, 80);
+        list->show();
+        QCoreApplication::processEvents();
+        const int width = list->fontMetrics().horizontalAdvance(QString::fromStdString(wide));
+        EXPECT_GE(list->visualRect(list->rows().index(2)).width(), width);
+        EXPECT_GE(list->horizontalScrollBar()->maximum() + list->viewport()->width(), width);
+        EXPECT_EQ(list->rows().row(0), "a");
+    }
 }
 
 TEST_F(Controls, CheckboxEditAndListboxWriteTheUsersInputBackFirst) {
@@ -100,9 +121,9 @@ TEST_F(Controls, CheckboxEditAndListboxWriteTheUsersInputBackFirst) {
     EXPECT_NE(calls[1].find(" 12,5 "), std::string::npos) << calls[1];
     EXPECT_EQ(rt::get(Value(e), "String").text(), "12,5");
 
-    auto* list = qobject_cast<QListWidget*>(widget(l));
+    auto* list = qobject_cast<rt::RowListView*>(widget(l));
     ASSERT_NE(list, nullptr);
-    QRect third = list->visualItemRect(list->item(2));
+    QRect third = list->visualRect(list->rows().index(2));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, third.center());
     ASSERT_EQ(calls.size(), 3u);
     EXPECT_EQ(calls[2].rfind("probe 3.000000", 0), 0u) << calls[2];
@@ -110,7 +131,7 @@ TEST_F(Controls, CheckboxEditAndListboxWriteTheUsersInputBackFirst) {
     rt::set(Value(l), {Value("Value"), Value(2.0)});
     rt::set(Value(c), {Value("Value"), Value(0.0)});
     rt::set(Value(e), {Value("String"), Value("7")});
-    EXPECT_EQ(list->currentRow(), 1);
+    EXPECT_EQ(list->currentIndex().row(), 1);
     EXPECT_FALSE(qobject_cast<QCheckBox*>(widget(c))->isChecked());
     EXPECT_EQ(edit->text(), "7");
     EXPECT_EQ(calls.size(), 3u);

@@ -222,3 +222,64 @@ TEST(AxisMath, DenseCurvesAreDrawnFromFewerPointsOfTheSameShape) {
     EXPECT_EQ(rt::simplifyPolyline({{0, 0}, {1, 1}, {2, 2}, {3, 3}}, 0.25).size(), 2u);
     EXPECT_EQ(rt::simplifyPolyline({{0, 0}, {5, 0}, {1, 0}}, 0.25).size(), 3u);
 }
+
+// A thin solid curve is drawn as square-capped segments: it must look as the polyline stroked
+// with round joints and flat ends does, corners and ends included.
+TEST_F(Painter, ThinCurvesLookAsStrokedWithRoundJointsAndFlatEnds) {
+    // Level ends at x = 10 and 220; between them turns of up to 150 degrees.
+    std::vector<rt::PointF> zigzag{{10, 70}};
+    for (int i = 0; i <= 24; ++i)
+        zigzag.push_back({20.0 + 8 * i + (i % 3), 60.0 + ((i % 2) ? -10.0 : 10.0) * (1 + i % 4)});
+    zigzag.push_back({220, zigzag.back().y});
+    for (const double width : {1.2, 4.0 / 3, 1.5}) {
+        QImage ours(240, 120, QImage::Format_RGB32), stroked(240, 120, QImage::Format_RGB32);
+        ours.fill(Qt::white);
+        stroked.fill(Qt::white);
+        {
+            QPainter p(&ours);
+            rt::QPainterCanvas canvas(p);
+            canvas.drawPolyline(zigzag, {{0, 0, 0}, width, rt::Dash::Solid});
+        }
+        {
+            QPainter p(&stroked);
+            p.setRenderHint(QPainter::Antialiasing, true);
+            QPen pen(Qt::black, width);
+            pen.setCapStyle(Qt::FlatCap);
+            pen.setJoinStyle(Qt::RoundJoin);
+            p.setPen(pen);
+            QPolygonF poly;
+            for (const rt::PointF& q : zigzag) poly << QPointF(q.x, q.y);
+            p.drawPolyline(poly);
+        }
+        // Ink is 255 - grey; a pixel's ink may differ where antialiased edges meet, the whole
+        // curve's ink hardly, and no pixel may be inked that the stroke leaves white or the
+        // other way round.
+        long inkOurs = 0, inkStroked = 0;
+        int worst = 0;
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 240; ++x) {
+                const int a = 255 - qGray(ours.pixel(x, y)), b = 255 - qGray(stroked.pixel(x, y));
+                inkOurs += a;
+                inkStroked += b;
+                worst = std::max(worst, std::abs(a - b));
+                if (b == 0) {
+                    EXPECT_LT(a, 128) << width << ": inked beside the stroke at " << x << "," << y;
+                }
+                if (b > 192) {
+                    EXPECT_GT(a, 128) << width << ": a gap in the stroke at " << x << "," << y;
+                }
+            }
+        EXPECT_LT(worst, 160) << width;
+        EXPECT_NEAR(double(inkOurs), double(inkStroked), 0.06 * double(inkStroked)) << width;
+        // The flat ends end where the curve's first and last points are.
+        int first = 0, last = 0;
+        for (int y = 0; y < 120; ++y) {
+            EXPECT_EQ(255 - qGray(ours.pixel(9, y)), 0) << width << " before the start";
+            EXPECT_EQ(255 - qGray(ours.pixel(220, y)), 0) << width << " after the end";
+            first += 255 - qGray(ours.pixel(10, y));
+            last += 255 - qGray(ours.pixel(219, y));
+        }
+        EXPECT_GT(first, 0) << width;
+        EXPECT_GT(last, 0) << width;
+    }
+}

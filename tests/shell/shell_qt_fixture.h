@@ -9,7 +9,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <algorithm>
@@ -20,6 +19,7 @@
 #include "apps/rovantel_function_table.h"
 #include "qt/control_view.h"
 #include "qt/figure_window.h"
+#include "qt/list_rows.h"
 #include "qt/qt_host.h"
 #include "qt/scripted_dialogs.h"
 #include "runtime/dispatch/callback.h"
@@ -86,11 +86,11 @@ protected:
                     EXPECT_LE(fm.horizontalAdvance(c->itemText(i)), room)
                         << where << ": " << c->itemText(i).toStdString();
             }
-            if (auto* list = qobject_cast<QListWidget*>(w)) {
+            if (auto* list = qobject_cast<rt::RowListView*>(w)) {
                 room = list->viewport()->width();
-                for (int i = 0; i < list->count(); ++i)
-                    EXPECT_LE(fm.horizontalAdvance(list->item(i)->text()), room)
-                        << list->item(i)->text().toStdString();
+                for (int i = 0; i < list->rows().rowCount(); ++i)
+                    EXPECT_LE(fm.horizontalAdvance(list->rows().row(i)), room)
+                        << list->rows().row(i).toStdString();
                 continue;
             }
             EXPECT_LE(fm.horizontalAdvance(text), room) << where << ": " << text.toStdString();

@@ -8,7 +8,9 @@
 #include <string>
 
 #include "runtime/value/num2str.h"
+#include "runtime/value/str2num.h"
 #include "runtime/value/text_ops.h"
+#include "tables_fixture.h"
 
 namespace {
 
@@ -20,6 +22,13 @@ std::vector<Entry> entries_of(std::string_view bytes) {
     EXPECT_TRUE(std::holds_alternative<std::vector<Entry>>(read)) << bytes.substr(0, 80);
     auto* e = std::get_if<std::vector<Entry>>(&read);
     return e ? *e : std::vector<Entry>{};
+}
+
+// The entries in the window's order.
+std::vector<Entry> sorted(const std::vector<Entry>& table) {
+    std::vector<Entry> out;
+    for (std::size_t k : tables::arrange(table).order) out.push_back(table[k]);
+    return out;
 }
 
 TEST(TableFile, EachLineIsOneEntryAndTextAfterTheLastSemicolonIsIgnored) {
@@ -41,6 +50,8 @@ TEST(TableFile, RefusesNamingTheFirstLineItCannotRead) {
     std::string many;
     for (std::size_t i = 0; i < tables::kMaxLines; ++i) many += entry;
     const std::string field(tables::kMaxFieldLength, 'x');
+    const std::string at_limit = tables_test::table_of_bytes(tables::kMaxBytes);
+    ASSERT_EQ(at_limit.size(), tables::kMaxBytes);
     const struct {
         std::string bytes;
         std::optional<TableFault> fault;
@@ -57,6 +68,11 @@ TEST(TableFile, RefusesNamingTheFirstLineItCannotRead) {
         {entry + field + "x", TableFault{TableFault::LongField, 2}},
         {many, std::nullopt},
         {many + entry, TableFault{TableFault::TooManyLines, tables::kMaxLines + 1}},
+        // 1,047 lines of the longest fields and one that fills the file to its bound.
+        {at_limit, std::nullopt},
+        {tables_test::table_of_bytes(tables::kMaxBytes + 1),
+         TableFault{TableFault::TooLarge, 1048}},
+        {at_limit + "x", TableFault{TableFault::TooLarge, 1049}},  // even text after the last ";"
     };
     for (const auto& c : cases) {
         const tables::TableRead read = tables::parse_table(c.bytes);
@@ -67,6 +83,12 @@ TEST(TableFile, RefusesNamingTheFirstLineItCannotRead) {
     // A field past the bound is refused at once: the rest of the file is never read.
     tables::TableReader r;
     EXPECT_FALSE(r.read(entry + std::string(65536, 'x')));
+    // Nor are the bytes past the file's bound, read in pieces as the window reads.
+    tables::TableReader pieces;
+    for (std::size_t at = 0; at < at_limit.size(); at += 65536)
+        ASSERT_TRUE(pieces.read(std::string_view(at_limit).substr(at, 65536)));
+    EXPECT_FALSE(pieces.read("n;s;w;1;\n"));
+    EXPECT_EQ(pieces.finish(), tables::TableRead(TableFault{TableFault::TooLarge, 1049}));
 }
 
 TEST(TableFile, NumbersGetThreeDecimalsAndOtherFourthFieldsStayAsTheyAre) {
@@ -75,6 +97,17 @@ TEST(TableFile, NumbersGetThreeDecimalsAndOtherFourthFieldsStayAsTheyAre) {
         {u"1 2", u"1 2"},   {u"1,3", u"1,3"},        {u"about two", u"about two"}};
     for (const auto& [field, kept] : cases) EXPECT_EQ(tables::table_number(field), kept);
     EXPECT_EQ(tables::format_number(u"about two"), u"");
+
+    // Plain decimals are read without the expression reader: they come out as it gives them.
+    for (const char16_t* field :
+         {u"0.0625", u"2.675", u"-0", u".5", u"-.5", u"3.", u"007", u"1.0005", u"-12.3456",
+          u"123456789012345678901234567890", u"0.1234567890123456789", u".", u"-", u"1.2.3", u"1-2",
+          u"--1", u"1e3", u"1d-3", u"(1)"}) {
+        const rt::Value x = rt::str2num(std::u16string(field));
+        const std::u16string reader =
+            x.numel() == 1 ? rt::utf16(rt::num2str(x.scalar(), "%0.3f")) : u"";
+        EXPECT_EQ(tables::format_number(field), reader) << rt::utf8(field);
+    }
 }
 
 TEST(TableFile, ArrangeSortsByNameWithoutCaseAndPadsEachColumn) {
@@ -84,12 +117,8 @@ TEST(TableFile, ArrangeSortsByNameWithoutCaseAndPadsEachColumn) {
                                   {u"a", u"dup", u"1", u"2.000"},
                                   {u"c\tx", u"t", u"1", u"x"}};
     const tables::Arranged a = tables::arrange(file);
-    ASSERT_EQ(a.entries.size(), 5u);
-    EXPECT_EQ(a.entries[0][1], u"size2");  // equal names keep their file order
-    EXPECT_EQ(a.entries[1][1], u"dup");
-    EXPECT_EQ(a.entries[2][0], u"b");
-    EXPECT_EQ(a.entries[3][0], u"c\tx");  // names compare as if padded with blanks
-    EXPECT_EQ(a.entries[4][0], u"C");
+    // Equal names keep their file order; names compare as if padded with blanks ("c\tx" < "c").
+    EXPECT_EQ(a.order, (std::vector<std::size_t>{1, 3, 0, 4, 2}));
     // name 3+2, size 5+2, wheel 2+2, then the number
     EXPECT_EQ(a.display[0], u"A    size2  12  1.000");
     EXPECT_EQ(a.display[4], u"C    s      8   0.900");
@@ -120,6 +149,28 @@ TEST(TableFile, RawRowsAreFourFieldsAndTheFileHoldsOnlyWhatItCanReadBack) {
         EXPECT_FALSE(tables::encode_table({{u"n", bad, u"w", u"1"}}));
     }
     EXPECT_FALSE(tables::encode_table(std::vector<Entry>(tables::kMaxLines + 1)));
+
+    // Nothing past the file's bound is written either.
+    const std::u16string field(tables::kMaxFieldLength, u'x');
+    std::vector<Entry> full(tables::kMaxBytes / (4 * tables::kMaxFieldLength + 5),
+                            Entry{field, field, field, field});
+    // The last entry fills the rest: `more` characters past it.
+    const std::size_t rest = tables::kMaxBytes - full.size() * (4 * field.size() + 5) - 5;
+    const auto last = [&](std::size_t more) {
+        const std::size_t first = std::min(rest, tables::kMaxFieldLength);
+        return Entry{std::u16string(first, u'y'), std::u16string(rest - first + more, u'y'), u"",
+                     u""};
+    };
+    full.push_back(last(0));
+    ASSERT_TRUE(tables::encode_table(full));
+    EXPECT_EQ(tables::encode_table(full)->size(), tables::kMaxBytes);
+    std::vector<std::u16string> rows;
+    for (const Entry& e : full) rows.push_back(tables::raw_row(e));
+    EXPECT_EQ(tables::encode_rows({rows.begin(), rows.end()})->size(), tables::kMaxBytes);
+    full.back() = last(1);
+    rows.back() = tables::raw_row(last(1));
+    EXPECT_FALSE(tables::encode_table(full));
+    EXPECT_FALSE(tables::encode_rows({rows.begin(), rows.end()}));
 }
 
 // Random tables of every character a field may hold: written and read back, they are equal.
@@ -154,8 +205,8 @@ TEST(TableFile, RandomTablesReadBackAsWritten) {
         ASSERT_TRUE(bytes);
         EXPECT_EQ(entries_of(*bytes), table) << round;
         // What the window writes back, it reads back as it was.
-        const std::vector<Entry> sorted = tables::arrange(table).entries;
-        EXPECT_EQ(entries_of(*tables::encode_table(sorted)), sorted) << round;
+        const std::vector<Entry> in_order = sorted(table);
+        EXPECT_EQ(entries_of(*tables::encode_table(in_order)), in_order) << round;
     }
 }
 
@@ -168,7 +219,7 @@ TEST(TableFile, TheExampleTablesAreValid) {
         const auto t = entries_of(bytes);
         EXPECT_GE(t.size(), 5u) << name;
         // Sorted and formatted as the program writes them: a first add only appends.
-        EXPECT_EQ(tables::encode_table(tables::arrange(t).entries), bytes) << name;
+        EXPECT_EQ(tables::encode_table(sorted(t)), bytes) << name;
     }
 }
 

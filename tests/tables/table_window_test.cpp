@@ -7,6 +7,7 @@
 #include "runtime/graphics/operations.h"
 #include "shell/panel.h"
 #include "support/file_size_limit.h"
+#include "tables/table_file.h"
 #include "tables_fixture.h"
 
 namespace {
@@ -188,6 +189,20 @@ TEST_F(TableWindow, AnEntryTheFileCannotHoldIsRefusedBeforeAnythingIsWritten) {
     press(kWindow, de().Wtireadd);
     EXPECT_EQ(last_dialog(), rt::utf8(de().tab_full));
     EXPECT_EQ(read_file(kTires), full);
+
+    // Nor one past the file's bound in bytes; one that fills it to the bound is taken.
+    const std::string almost = tables_test::table_of_bytes(tables::kMaxBytes - 9);
+    write_file(kTires, almost);
+    open_tires();
+    fill("a", "b", "c", "d");  // "a;b;c;d;" and its line end: 9 bytes
+    add();
+    EXPECT_EQ(read_file(kTires).size(), tables::kMaxBytes);
+    EXPECT_EQ(rows().size(), 1049u);
+    fill("e", "", "", "");
+    dialogs_.expectError();
+    press(kWindow, de().Wtireadd);
+    EXPECT_EQ(last_dialog(), rt::utf8(de().tab_full));
+    EXPECT_EQ(read_file(kTires).size(), tables::kMaxBytes);
 }
 
 TEST_F(TableWindow, AFileItCannotReadIsNamedWithTheLineAndNoWindowOpens) {
@@ -204,6 +219,8 @@ TEST_F(TableWindow, AFileItCannotReadIsNamedWithTheLineAndNoWindowOpens) {
         {"a;s;1;1;\nb;" + std::string(200000, 's') + ";1;2;\n",
          at + "2: " + rt::utf8(de().tab_long_field)},
         {many, at + "100001: " + rt::utf8(de().tab_many_lines)},
+        {tables_test::table_of_bytes(tables::kMaxBytes + 1),
+         at + "1048: " + rt::utf8(de().tab_large_file)},
     };
     start();
     for (const auto& c : cases) {

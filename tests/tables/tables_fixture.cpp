@@ -1,12 +1,31 @@
 #include "tables_fixture.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
 #include "runtime/graphics/operations.h"
 #include "runtime/value/text_ops.h"
+#include "tables/table_file.h"
 
 namespace tables_test {
+
+std::string table_of_bytes(std::size_t bytes) {
+    const std::size_t longest = 4 * tables::kMaxFieldLength + 5;
+    std::string out;
+    out.reserve(bytes);
+    const std::string field(tables::kMaxFieldLength, 'x');
+    while (bytes - out.size() > longest)
+        out += field + ";" + field + ";" + field + ";" + field + ";\n";
+    // The rest: four fields of rest - 5 characters in all.
+    std::size_t left = bytes - out.size() - 5;
+    for (int f = 0; f < 4; ++f) {
+        const std::size_t n = std::min(left, tables::kMaxFieldLength);
+        out += std::string(n, 'y') + ";";
+        left -= n;
+    }
+    return out + "\n";
+}
 
 void TablesTest::write_file(const std::string& name, const std::string& bytes) {
     std::ofstream(name, std::ios::binary) << bytes;

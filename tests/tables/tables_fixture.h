@@ -9,6 +9,11 @@
 
 namespace tables_test {
 
+// A valid table file of exactly `bytes` bytes (at least 5), its entries of the longest fields
+// and, last, one that fills the rest. Fourth fields are no numbers, so that the window keeps
+// them as they stand and rewrites the file at the same size.
+std::string table_of_bytes(std::size_t bytes);
+
 class TablesTest : public shell_test::ShellTest {
 protected:
     const shell::Strings& de() const { return shell::german_table(); }

@@ -7,7 +7,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPainter>
 #include <QTest>
 #include <cstdlib>
@@ -16,6 +15,7 @@
 
 #include "qt/control_view.h"
 #include "qt/figure_window.h"
+#include "qt/list_rows.h"
 #include "qt/qt_host.h"
 #include "qt/scripted_dialogs.h"
 #include "runtime/dispatch/callback.h"
@@ -93,16 +93,16 @@ TEST_F(TablesQt, TheStripAndTheTireTableShowEverythingInEveryLanguage) {
         rt::FigureWindow* list = window("WheelList Figure");
         ASSERT_NE(list, nullptr);
         EXPECT_TRUE(list->isVisible());
-        auto* rows = qobject_cast<QListWidget*>(widget(shell::tagged("WheelList").scalar()));
+        auto* rows = qobject_cast<rt::RowListView*>(widget(shell::tagged("WheelList").scalar()));
         ASSERT_NE(rows, nullptr);
-        EXPECT_EQ(rows->count(), 12);
+        EXPECT_EQ(rows->rows().rowCount(), 12);
         EXPECT_TRUE(QFontInfo(rows->font()).fixedPitch());
         expect_nothing_cut_off("WheelList Figure");
         save_grab(list->grab().toImage(), std::string("tire_table_") + code);
 
         // A click on a row selects it; accept copies that row's circumference and closes.
         QTest::mouseClick(rows->viewport(), Qt::LeftButton, {},
-                          rows->visualItemRect(rows->item(2)).center());
+                          rows->visualRect(rows->rows().index(2)).center());
         EXPECT_EQ(shell::value_of("WheelList"), 3);
         QTest::mouseClick(button("WheelList Figure", st.accept), Qt::LeftButton);
         EXPECT_EQ(rt::utf8(shell::string_of("wheel_perim")), "1.985");

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 namespace rt {
@@ -13,8 +14,6 @@ constexpr std::size_t kMaxLength = 1 << 20;
 constexpr int kMaxDepth = 200;
 constexpr std::size_t kMaxElements = 10'000'000;
 
-struct Fail {};
-
 struct Mat {
     std::size_t r = 0, c = 0;
     std::vector<double> d;  // column-major
@@ -23,7 +22,9 @@ struct Mat {
     bool isScalar() const { return d.size() == 1; }
 };
 
-Mat elementwise(const Mat& a, const Mat& b, double (*op)(double, double)) {
+// A failed parse is no exception: its cost must not grow with the depth it failed at, since
+// callers read many texts that are no numbers (a table's every row).
+std::optional<Mat> elementwise(const Mat& a, const Mat& b, double (*op)(double, double)) {
     if (a.isScalar() || b.isScalar() || (a.r == b.r && a.c == b.c)) {
         const Mat& shape = a.isScalar() ? b : a;
         Mat out{shape.r, shape.c, std::vector<double>(shape.d.size())};
@@ -31,13 +32,13 @@ Mat elementwise(const Mat& a, const Mat& b, double (*op)(double, double)) {
             out.d[i] = op(a.isScalar() ? a.d[0] : a.d[i], b.isScalar() ? b.d[0] : b.d[i]);
         return out;
     }
-    throw Fail{};
+    return std::nullopt;
 }
 
-Mat multiply(const Mat& a, const Mat& b) {
+std::optional<Mat> multiply(const Mat& a, const Mat& b) {
     if (a.isScalar() || b.isScalar())
         return elementwise(a, b, [](double x, double y) { return x * y; });
-    if (a.c != b.r || a.r * b.c > kMaxElements) throw Fail{};
+    if (a.c != b.r || a.r * b.c > kMaxElements) return std::nullopt;
     Mat out{a.r, b.c, std::vector<double>(a.r * b.c, 0.0)};
     for (std::size_t j = 0; j < b.c; ++j)
         for (std::size_t k = 0; k < a.c; ++k) {
@@ -51,9 +52,10 @@ class Parser {
 public:
     explicit Parser(const std::u16string& s) : s_(s) {}
 
-    Mat parseAll() {
+    // nullopt when the text is no number or list of numbers.
+    std::optional<Mat> parseAll() {
         Mat m = body(u'\0');
-        if (i_ != s_.size()) throw Fail{};
+        if (failed_ || i_ != s_.size()) return std::nullopt;
         return m;
     }
 
@@ -62,6 +64,14 @@ private:
     std::size_t i_ = 0;
     int depth_ = 0;
     int parens_ = 0;  // parentheses open inside the innermost brackets
+    bool failed_ = false;
+
+    // Ends the parse: every caller returns at once.
+    Mat fail() {
+        failed_ = true;
+        return {};
+    }
+    Mat checked(std::optional<Mat> m) { return m ? std::move(*m) : fail(); }
 
     char16_t peek(std::size_t k = 0) const { return i_ + k < s_.size() ? s_[i_ + k] : u'\0'; }
     static bool blank(char16_t c) { return c == u' ' || c == u'\t'; }
@@ -78,22 +88,22 @@ private:
     }
 
     struct Guard {
-        explicit Guard(int& d) : d_(d) {
-            if (++d_ > kMaxDepth) throw Fail{};
-        }
+        explicit Guard(int& d) : d_(d) { ++d_; }
         ~Guard() { --d_; }
+        bool tooDeep() const { return d_ > kMaxDepth; }
         int& d_;
     };
 
     // Rows of elements up to `close` (']' or the end of the text).
     Mat body(char16_t close) {
         Guard g(depth_);
+        if (g.tooDeep()) return fail();
         const int savedParens = parens_;
         parens_ = 0;
         std::vector<Mat> rows;
         std::vector<Mat> row;
         auto endRow = [&] {
-            rows.push_back(hcat(row));
+            rows.push_back(checked(hcat(row)));
             row.clear();
         };
         for (;;) {
@@ -103,28 +113,31 @@ private:
             if (c == u';' || c == u'\n' || c == u'\r') {
                 ++i_;
                 endRow();
+                if (failed_) return {};
                 continue;
             }
             if (c == u',') {
-                if (row.empty()) throw Fail{};  // ",1" has no first element
+                if (row.empty()) return fail();  // ",1" has no first element
                 ++i_;
                 skipBlanks();
-                if (!startsOperand(peek())) throw Fail{};
+                if (!startsOperand(peek())) return fail();
                 continue;
             }
-            if (!startsOperand(c)) throw Fail{};
+            if (!startsOperand(c)) return fail();
             row.push_back(expr());
+            if (failed_) return {};
             // The next element needs a separator: a comma, a row end or blanks.
             const bool spaced = skipBlanks();
             const char16_t n = peek();
-            if (!spaced && startsOperand(n) && n != u'+' && n != u'-') throw Fail{};
+            if (!spaced && startsOperand(n) && n != u'+' && n != u'-') return fail();
         }
         endRow();
+        if (failed_) return {};
         parens_ = savedParens;
-        return vcat(rows);
+        return checked(vcat(rows));
     }
 
-    static Mat hcat(const std::vector<Mat>& parts) {
+    static std::optional<Mat> hcat(const std::vector<Mat>& parts) {
         Mat out;
         for (const Mat& p : parts) {
             if (p.empty()) continue;
@@ -132,22 +145,22 @@ private:
                 out = p;
                 continue;
             }
-            if (p.r != out.r) throw Fail{};
+            if (p.r != out.r) return std::nullopt;
             out.c += p.c;
             out.d.insert(out.d.end(), p.d.begin(), p.d.end());
         }
         return out;
     }
 
-    static Mat vcat(const std::vector<Mat>& parts) {
+    static std::optional<Mat> vcat(const std::vector<Mat>& parts) {
         std::vector<const Mat*> used;
         for (const Mat& p : parts)
             if (!p.empty()) used.push_back(&p);
-        if (used.empty()) return {};
+        if (used.empty()) return Mat{};
         const std::size_t c = used[0]->c;
         std::size_t r = 0;
         for (const Mat* p : used) {
-            if (p->c != c) throw Fail{};
+            if (p->c != c) return std::nullopt;
             r += p->r;
         }
         Mat out{r, c, {}};
@@ -168,8 +181,10 @@ private:
 
     Mat expr() {
         Guard g(depth_);
+        if (g.tooDeep()) return fail();
         Mat a = term();
         for (;;) {
+            if (failed_) return {};
             const std::size_t save = i_;
             skipBlanks();
             const char16_t c = peek();
@@ -180,15 +195,18 @@ private:
             ++i_;
             skipBlanks();
             const Mat b = term();
-            a = c == u'+' ? elementwise(a, b, [](double x, double y) { return x + y; })
-                          : elementwise(a, b, [](double x, double y) { return x - y; });
+            if (failed_) return {};
+            a = checked(c == u'+' ? elementwise(a, b, [](double x, double y) { return x + y; })
+                                  : elementwise(a, b, [](double x, double y) { return x - y; }));
         }
     }
 
     Mat term() {
         Guard g(depth_);
+        if (g.tooDeep()) return fail();
         Mat a = unary();
         for (;;) {
+            if (failed_) return {};
             const std::size_t save = i_;
             skipBlanks();
             const char16_t c = peek();
@@ -199,17 +217,19 @@ private:
             ++i_;
             skipBlanks();
             const Mat b = unary();
+            if (failed_) return {};
             if (c == u'*') {
-                a = multiply(a, b);
+                a = checked(multiply(a, b));
             } else {
-                if (!b.isScalar()) throw Fail{};
-                a = elementwise(a, b, [](double x, double y) { return x / y; });
+                if (!b.isScalar()) return fail();
+                a = checked(elementwise(a, b, [](double x, double y) { return x / y; }));
             }
         }
     }
 
     Mat unary() {
         Guard g(depth_);
+        if (g.tooDeep()) return fail();
         const char16_t c = peek();
         if (c == u'+' || c == u'-') {
             ++i_;
@@ -227,6 +247,7 @@ private:
     Mat power() {
         Mat a = primary();
         for (;;) {
+            if (failed_) return {};
             const std::size_t save = i_;
             skipBlanks();
             if (peek() != u'^') {
@@ -242,21 +263,23 @@ private:
                 skipBlanks();
             }
             const Mat b = primary();
-            if (!a.isScalar() || !b.isScalar()) throw Fail{};
+            if (failed_ || !a.isScalar() || !b.isScalar()) return fail();
             a = Mat::scalar(std::pow(a.d[0], sign * b.d[0]));
         }
     }
 
     Mat primary() {
         Guard g(depth_);
+        if (g.tooDeep()) return fail();
         const char16_t c = peek();
         if (c == u'(') {
             ++i_;
             ++parens_;
             skipBlanks();
             Mat a = expr();
+            if (failed_) return {};
             skipBlanks();
-            if (peek() != u')') throw Fail{};
+            if (peek() != u')') return fail();
             ++i_;
             --parens_;
             return a;
@@ -264,7 +287,7 @@ private:
         if (c == u'[') {
             ++i_;
             Mat a = body(u']');
-            if (peek() != u']') throw Fail{};
+            if (failed_ || peek() != u']') return fail();
             ++i_;
             return a;
         }
@@ -276,7 +299,7 @@ private:
             if (name == u"pi") return Mat::scalar(3.141592653589793);
             if (name == u"Inf" || name == u"inf") return Mat::scalar(INFINITY);
             if (name == u"NaN" || name == u"nan") return Mat::scalar(NAN);
-            throw Fail{};
+            return fail();
         }
         return number();
     }
@@ -298,7 +321,7 @@ private:
             ++i_;
             n += digits();
         }
-        if (n == 0) throw Fail{};
+        if (n == 0) return fail();
         if (peek() == u'e' || peek() == u'E' || peek() == u'd' || peek() == u'D') {
             t.push_back('e');
             ++i_;
@@ -306,7 +329,7 @@ private:
                 t.push_back(static_cast<char>(peek()));
                 ++i_;
             }
-            if (digits() == 0) throw Fail{};
+            if (digits() == 0) return fail();
         }
         return Mat::scalar(std::strtod(t.c_str(), nullptr));
     }
@@ -318,11 +341,9 @@ Value str2num(const std::u16string& text) {
     if (text.size() > kMaxLength) return Value();
     try {
         Parser p(text);
-        Mat m = p.parseAll();
-        if (m.empty()) return Value();
-        return Value::matrix(m.r, m.c, std::move(m.d));
-    } catch (const Fail&) {
-        return Value();
+        std::optional<Mat> m = p.parseAll();
+        if (!m || m->empty()) return Value();
+        return Value::matrix(m->r, m->c, std::move(m->d));
     } catch (const std::bad_alloc&) {
         return Value();
     }

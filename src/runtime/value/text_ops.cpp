@@ -36,12 +36,7 @@ std::string lowerAscii(std::string s) {
 }
 
 std::u16string lower(std::u16string s) {
-    for (char16_t& c : s) {
-        if (c >= u'A' && c <= u'Z')
-            c = static_cast<char16_t>(c + 32);
-        else if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
-            c = static_cast<char16_t>(c + 32);
-    }
+    for (char16_t& c : s) c = lower(c);
     return s;
 }
 

@@ -24,6 +24,11 @@ Value strncmpi(const Value& a, const Value& b, std::size_t n);
 
 // Lower case of ASCII and Latin-1 letters; other codes unchanged.
 std::u16string lower(std::u16string s);
+// One character as lower gives it.
+inline char16_t lower(char16_t c) {
+    const bool upper = (c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7);
+    return upper ? static_cast<char16_t>(c + 32) : c;
+}
 // Lower case of ASCII letters only, for names and keywords (property names, flags, methods).
 std::string lowerAscii(std::string s);
 // Char and cells of char are lowered; other values come back unchanged.

@@ -118,14 +118,15 @@ const Strings& german_table() {
             u"Tabellendatei nicht speichern kann, oder mehr als 1000 Zeichen. Es wurde nichts "
             u"geschrieben.",
         .tab_full =
-            u"Die Tabelle enthält bereits 100.000 Einträge, so viele, wie eine "
-            u"Tabellendatei fassen kann. Es wurde nichts geschrieben.",
+            u"Die Tabelle ist voll: Eine Tabellendatei fasst höchstens 100.000 Einträge und "
+            u"4 MB. Es wurde nichts geschrieben.",
         .tab_at_line = u", Zeile %d:",
         .tab_bad_file =
             u"Diese Zeile ist kein Tabelleneintrag. Jeder Eintrag besteht aus vier Feldern, jedes "
             u"mit \";\" abgeschlossen, ein Eintrag pro Zeile, Zeilenende LF.",
         .tab_long_field = u"Ein Feld ist länger als 1000 Zeichen.",
         .tab_many_lines = u"Die Tabelle hat mehr als 100.000 Zeilen.",
+        .tab_large_file = u"Die Tabellendatei ist größer als 4 MB.",
         .tab_write_failed =
             u"konnte nicht geschrieben werden; die bisherige Tabelle bleibt unverändert.",
         .tab_unreadable = u"konnte nicht gelesen werden:",

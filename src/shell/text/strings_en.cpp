@@ -111,13 +111,15 @@ const Strings& english_table() {
             u"A field of this entry holds \";\", a line break, a character that the table file "
             u"cannot store, or more than 1,000 characters. Nothing was written.",
         .tab_full =
-            u"The table holds 100,000 entries, as many as a table file may. Nothing was written.",
+            u"The table is full: a table file holds at most 100,000 entries and 4 MB. Nothing "
+            u"was written.",
         .tab_at_line = u", line %d:",
         .tab_bad_file =
             u"this line is no table entry. Every entry must be four fields, each ended by \";\", "
             u"one entry a line, with LF line ends.",
         .tab_long_field = u"a field is longer than 1,000 characters.",
         .tab_many_lines = u"the table has more than 100,000 lines.",
+        .tab_large_file = u"the table file is larger than 4 MB.",
         .tab_write_failed = u"could not be written; the old table is left as it was.",
         .tab_unreadable = u"could not be read:",
         .rec_refused = u"cannot be evaluated:",

@@ -118,14 +118,15 @@ const Strings& french_table() {
             u"de la liste ne peut pas enregistrer, ou plus de 1\u00a0000 caractères. Rien n'a été "
             u"écrit.",
         .tab_full =
-            u"La liste compte déjà 100\u00a0000 entrées, le maximum pour un fichier de "
-            u"liste. Rien n'a été écrit.",
+            u"La liste est pleine : un fichier de liste contient au plus 100\u00a0000 entrées "
+            u"et 4\u00a0Mo. Rien n'a été écrit.",
         .tab_at_line = u", ligne %d :",
         .tab_bad_file =
             u"cette ligne n'est pas une entrée de la liste. Chaque entrée compte quatre champs, "
             u"chacun terminé par \";\", une entrée par ligne, fin de ligne LF.",
         .tab_long_field = u"un champ dépasse 1\u00a0000 caractères.",
         .tab_many_lines = u"la liste compte plus de 100\u00a0000 lignes.",
+        .tab_large_file = u"le fichier de liste dépasse 4\u00a0Mo.",
         .tab_write_failed = u"n'a pas pu être écrit ; la liste précédente reste inchangée.",
         .tab_unreadable = u"n'a pas pu être lu :",
         .rec_refused = u"ne peut pas être évalué :",
