@@ -173,8 +173,15 @@ struct Session {
     }
 };
 
+// After three presses that are not timed: the first presses after a start fill the program's
+// caches (fonts, glyphs, the memory kept for recordings; here 33, 26 and 24 ms against 20 ms
+// later) and are measured by first_evaluation.
 void timePresses(benchmark::State& state, Session& s, bool miss) {
     if (!s.calculate) return state.SkipWithError("the calculate button is not on screen");
+    for (int i = 0; i < 3; ++i) {
+        s.fresh(miss);
+        s.press();
+    }
     double cpu = 0;
     WindowPaints paints;
     qApp->installEventFilter(&paints);
@@ -212,7 +219,6 @@ BENCHMARK(BM_EvaluationMiss)
 
 void BM_EvaluationHit(benchmark::State& state) {
     Session s(44100);
-    if (s.calculate) s.press();
     timePresses(state, s, false);
 }
 BENCHMARK(BM_EvaluationHit)->UseManualTime()->Unit(benchmark::kMillisecond);

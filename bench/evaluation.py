@@ -120,7 +120,7 @@ def main():
         for _ in range(rounds):
             for c in cases:
                 name = "BM_EvaluationMiss/%d/%d/%d" % c
-                cpp[c].append(cpp_times(__doc__, name + "(/|$)", 0.05, 5, "real_time")[name])
+                cpp[c].append(cpp_times(__doc__, name + "(/|$)", 0.2, 5, "real_time")[name])
                 path = os.path.join(d, "run%d_%d_%d.wav" % c)
 
                 def run():

@@ -1,5 +1,6 @@
-// Reading a 10-minute stereo 16-bit 44.1 kHz recording (about 106 MB) with wavread, beside
-// a plain read of the same bytes (what `cat file > /dev/null` does). The samples become
+// Reading a 10-minute stereo 16-bit 44.1 kHz recording (about 106 MB) with wavread, and in
+// the one pass of an evaluation, beside a plain read of the same bytes (what
+// `cat file > /dev/null` does). The samples become
 // 423 MB of doubles, so the first touch of that memory is part of the cold figure.
 #include "signal/wavread.h"
 
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "signal/wavwrite.h"
@@ -59,6 +61,27 @@ void BM_wavread_10min_stereo16_warm_memory(benchmark::State& state) {
     BM_wavread_10min_stereo16(state);
 }
 BENCHMARK(BM_wavread_10min_stereo16_warm_memory)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What an evaluation with a tone and a pulse channel reads: one pass that decodes both
+// channels a stretch at a time into takers that keep nothing.
+void BM_pass_both_channels_10min_stereo16(benchmark::State& state) {
+    struct Discard : sig::StretchSink {
+        std::vector<double> x;
+        double* room(Eigen::Index count) override {
+            x.resize(std::size_t(count));
+            return x.data();
+        }
+        void took(Eigen::Index) override { benchmark::DoNotOptimize(x.data()); }
+    } one, two;
+    const std::string& path = recording();
+    const auto bytes = static_cast<std::int64_t>(std::filesystem::file_size(path));
+    for (auto _ : state) {
+        const auto source = sig::WavSource::open(path);
+        std::get<sig::WavSource>(source).pass({{1, &one}, {2, &two}});
+    }
+    state.SetBytesProcessed(state.iterations() * bytes);
+}
+BENCHMARK(BM_pass_both_channels_10min_stereo16)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_plain_read_same_file(benchmark::State& state) {
     const std::string& path = recording();

@@ -170,6 +170,9 @@ private:
                     store(key, std::move(plan), measured);
                     if (!measured && !inPlace) unmeasured.push_back(key);
                 }
+        // FFTW_PATIENT finds plans 5-15 % faster at these lengths, but takes some 4 s per plan
+        // under the planner's lock, which the program's exit and every other length would wait
+        // for; bounded by a time limit it found none faster than these.
         for (const Key& key : unmeasured) {
             if (stop_) return;
             store(key, makePlan(key, {FFTW_MEASURE}), true);

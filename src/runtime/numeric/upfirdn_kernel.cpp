@@ -69,7 +69,11 @@ inline void dotK(const double* g, const double* x, std::int64_t stride, std::int
 
 // Eight outputs at a time keep eight sums in flight, which the additions' latency needs;
 // cloned for AVX2 and resolved at load time, since this loop carries nearly all of the
-// resampler's time.
+// resampler's time. Not folded: adding the samples of a symmetric filter's tap pairs first
+// halves the multiplies but not the loads (one per four taps and output), which bound this loop
+// on the machines measured; folded it was no faster (3.3-3.7 ms against 3.5-3.6 ms for 530 K
+// outputs of 101 taps, before the reversed copy of the samples it needs), and only filters
+// with p = 1 are symmetric phase by phase.
 __attribute__((target_clones("avx2", "default"))) void dot8(const double* g, const double* x,
                                                             std::int64_t stride, std::int64_t n,
                                                             double* out) {
