@@ -122,16 +122,19 @@ int labelIndex(const Object& ax, Handle t) {
     return -1;
 }
 
-// The axes' tick label font at its size in pixels.
-FontSpec axesFont(const GraphicsModel& m, const Object& ax, double axesHeightPx, double& em) {
-    em = lengthToPixels(m.prop(ax, "fontsize").scalar(),
-                        unitFromName(m.prop(ax, "fontunits").text()), axesHeightPx,
-                        m.screen().pixelsPerInch);
+// The font of `o` (an axes' is its tick labels'), and when asked its size in pixels;
+// normalized FontUnits are of `heightPx`.
+FontSpec objectFont(const GraphicsModel& m, const Object& o, double heightPx,
+                    double* sizePx = nullptr) {
+    const double px =
+        lengthToPixels(m.prop(o, "fontsize").scalar(), unitFromName(m.prop(o, "fontunits").text()),
+                       heightPx, m.screen().pixelsPerInch);
+    if (sizePx) *sizePx = px;
     FontSpec f;
-    f.name = m.prop(ax, "fontname").text();
-    f.points = em * 72.0 / m.screen().pixelsPerInch;
-    f.bold = m.prop(ax, "fontweight").text() == "bold";
-    f.italic = m.prop(ax, "fontangle").text() != "normal";
+    f.name = m.prop(o, "fontname").text();
+    f.points = px * 72.0 / m.screen().pixelsPerInch;
+    f.bold = m.prop(o, "fontweight").text() == "bold";
+    f.italic = m.prop(o, "fontangle").text() != "normal";
     return f;
 }
 
@@ -158,7 +161,7 @@ Rect GraphicsModel::textPositionPixels(const Object& t) const {
         // Title above the box, x label below the tick labels, y label left of them.
         const Rect a = pixelRect(ax);
         double em = 0;
-        const FontSpec font = axesFont(*this, ax, a[3], em);
+        const FontSpec font = objectFont(*this, ax, a[3], &em);
         switch (labelIndex(ax, t.handle)) {
             case 0:
                 return {a[2] / 2, a[3] + 0.5 * em, 0, 0};
@@ -201,15 +204,8 @@ Value GraphicsModel::textPosition(const Object& t) const {
 Value GraphicsModel::textExtent(const Object& o) const {
     if (o.type != ObjectType::Text && o.type != ObjectType::UIControl)
         throw Error(std::string("A ") + typeName(o.type) + " has no Extent.");
-    FontSpec style;
-    style.name = prop(o, "fontname").text();
-    const Unit fu = unitFromName(prop(o, "fontunits").text());
-    const double heightRef = o.type == ObjectType::UIControl ? pixelRect(o)[3] : 0;
-    const double sizePx =
-        lengthToPixels(prop(o, "fontsize").scalar(), fu, heightRef, screen().pixelsPerInch);
-    style.points = sizePx * 72.0 / screen().pixelsPerInch;
-    style.bold = prop(o, "fontweight").text() == "bold";
-    style.italic = prop(o, "fontangle").text() != "normal";
+    const FontSpec style =
+        objectFont(*this, o, o.type == ObjectType::UIControl ? pixelRect(o)[3] : 0);
     std::vector<std::u16string> lines = textLines(get(o.handle, "String"));
     // An empty String still stands one line high.
     if (lines.empty()) lines.emplace_back();
