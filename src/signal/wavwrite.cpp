@@ -87,15 +87,10 @@ std::string write_wavefmt(int fid, const Fmt& fmt) {
     return "";
 }
 
-// Quantizes x in place for 8, 16 and 24 bits; `clipped` is set when any sample was clipped.
+// Quantizes x in place for 8, 16 or 24 bits (write_wavedat refuses others); `clipped` is set
+// when any sample was clipped.
 void PCM_Quantize(Eigen::Ref<Eigen::MatrixXd> x, double nbits, bool& clipped) {
-    double b;
-    if (nbits == 8)
-        b = 128;
-    else if (nbits == 16 || nbits == 24)
-        b = 0;
-    else
-        throw rt::Error("Invalid number of bits specified.");
+    const double b = nbits == 8 ? 128 : 0;  // 8 bits are unsigned
     const double m = std::pow(2.0, nbits - 1);
     const double lo = -m + b, hi = m + b - 1;
     x = x.unaryExpr([&](double v) {
