@@ -1,11 +1,10 @@
 // The tire table window over large tables, as the user meets it (offscreen windows): opening it
 // ("wheel_tab", as the calculator's list button runs it), removing the selected entry
 // ("wheel_tab_rm", the question answered yes) and adding the typed one ("wheel_tab_add"; after
-// the removal, so that a full table takes it),
-// each through the host's callback path by name and up to the window's next paint, beside the
-// process's peak resident memory (its heap set up as the program's start sets it) and the
-// file's size. Each case runs in a fresh process (this program starts itself with --one), so
-// that one case's heap does not flatter the next.
+// the removal, so that a full table takes it), each through the host's callback path by name
+// and up to the window's next paint, beside the process's peak resident memory (its heap set
+// up as the program's start sets it) and the file's size. Each case runs in a fresh process
+// (this program starts itself with --one), so that one case's heap does not flatter the next.
 // Args: rows, and the characters of every field (0: short entries as people type them; -1: the
 // first three fields empty, the fourth a sum "1+1+...+1" as long as a field may be, the costliest
 // for the number reader). The table files' bounds (4 MB) leave room for about 1,000 rows at the
@@ -74,8 +73,9 @@ struct Figures {
     double open_MB = 0, add_MB = 0, rm_MB = 0, idle_MB = 0, file_MB = 0;
 };
 
-// One process: the program's main window, then open, add and remove on the table in `dir`;
-// prints the figures on one line.
+// One process: the program's main window, then open, remove and add on the table in `dir`;
+// prints the figures on one line (times of open, add, remove; peaks of open, add, remove;
+// idle; file size).
 int runOne(long rows, long width, const fs::path& dir) {
     // Freed memory stays with the process as it does in the program, so that the peaks count
     // what an earlier step left resident. (Its plans are cached with the case.)

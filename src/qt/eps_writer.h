@@ -38,8 +38,8 @@ public:
     void drawImage(const PointF& first, const PointF& last, const ArgbImage& img) override;
 
     // The complete file: header with %%BoundingBox and the program's name as %%Creator,
-    // prolog, the drawing, trailer. The
-    // drawing calls and this throw rt::Error for a number out of PostScript's range.
+    // prolog, the drawing, trailer. The drawing calls and this throw rt::Error for a number
+    // out of PostScript's range.
     std::string finish();
 
 private:

@@ -31,7 +31,7 @@ std::vector<QLineF> squaredSegments(const std::vector<PointF>& pts, double width
     const auto drawIn = [&](QLineF& l, bool atStart) {
         const double len = l.length();
         if (!(len > 0)) return;
-        // A segment shorter than the cap is left as it is: the difference is below a pixel.
+        // A segment no longer than half the width shrinks to its far end.
         const double t = std::min(width / 2, len) / len;
         if (atStart)
             l.setP1(l.p1() + (l.p2() - l.p1()) * t);
