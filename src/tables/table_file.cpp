@@ -359,17 +359,6 @@ std::optional<std::string> encode_table(const std::vector<Entry>& entries) {
     return bytes;
 }
 
-std::optional<std::string> encode_rows(const std::vector<std::u16string_view>& rows) {
-    if (rows.size() > kMaxLines) return std::nullopt;
-    std::size_t size = 0;
-    for (const auto& row : rows) size += row.size() + 1;
-    std::string bytes;
-    bytes.reserve(size);
-    for (const auto& row : rows)
-        if (!append_row(bytes, row)) return std::nullopt;
-    return bytes;
-}
-
 std::optional<std::string> encode_text(std::initializer_list<std::u16string_view> texts) {
     std::size_t size = 0, rows = 0;
     for (const auto& text : texts) size += text.size() + 1;

@@ -142,10 +142,8 @@ bool storable(std::u16string_view field);
 // when the file could not hold them (a field not storable, more than kMaxLines entries or
 // more than kMaxBytes bytes), so that nothing is written that the reader would refuse.
 std::optional<std::string> encode_table(const std::vector<Entry>& entries);
-// The same for entries as raw rows (blanks may follow each); nullopt also when a row is no
-// entry.
-std::optional<std::string> encode_rows(const std::vector<std::u16string_view>& rows);
-// The same for the rows of row texts, one after the other.
+// The same for the rows of row texts, one after the other (blanks may follow each row);
+// nullopt also when a row is no entry.
 std::optional<std::string> encode_text(std::initializer_list<std::u16string_view> texts);
 
 }  // namespace tables

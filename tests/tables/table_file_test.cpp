@@ -164,13 +164,13 @@ TEST(TableFile, RawRowsAreFourFieldsAndTheFileHoldsOnlyWhatItCanReadBack) {
     full.push_back(last(0));
     ASSERT_TRUE(tables::encode_table(full));
     EXPECT_EQ(tables::encode_table(full)->size(), tables::kMaxBytes);
-    std::vector<std::u16string> rows;
-    for (const Entry& e : full) rows.push_back(tables::raw_row(e));
-    EXPECT_EQ(tables::encode_rows({rows.begin(), rows.end()})->size(), tables::kMaxBytes);
+    // The window's rows, as one row text and the row it adds.
+    std::u16string rows;
+    for (std::size_t k = 0; k + 1 < full.size(); ++k) rows += tables::raw_row(full[k]) + u"\n";
+    EXPECT_EQ(tables::encode_text({rows, tables::raw_row(last(0))})->size(), tables::kMaxBytes);
     full.back() = last(1);
-    rows.back() = tables::raw_row(last(1));
     EXPECT_FALSE(tables::encode_table(full));
-    EXPECT_FALSE(tables::encode_rows({rows.begin(), rows.end()}));
+    EXPECT_FALSE(tables::encode_text({rows, tables::raw_row(last(1))}));
 }
 
 // Random tables of every character a field may hold: written and read back, they are equal.
